@@ -1,0 +1,29 @@
+/* In-process fault switches of the board interposer, for tests. Switches that
+ * must reach other processes are files under /run/board/fault (see board/run).
+ * Only test programs linked with the interposer call these. */
+#ifndef VORN_BOARD_CONTROL_H
+#define VORN_BOARD_CONTROL_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum vorn_board_flash_fault {
+    VORN_BOARD_FLASH_OK = 0,   /* writes to /jffs2 behave */
+    VORN_BOARD_FLASH_FAIL = 1, /* after the byte budget, write() fails with EIO */
+    VORN_BOARD_FLASH_KILL = 2, /* after the byte budget, the process dies by SIGKILL */
+};
+
+/* Arms a fault on writes to files under /jffs2: the next `budget` bytes are
+ * written, then the fault strikes (a write straddling the budget is cut short
+ * at it). VORN_BOARD_FLASH_OK disarms. */
+void vorn_board_flash_fault(enum vorn_board_flash_fault kind, long budget);
+
+/* Number of EEPROM positioning ioctls the interposer served in this process. */
+long vorn_board_eeprom_seeks(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,7 @@
+/* Umbrella header of the configuration and management library. */
+#ifndef VORNCFG_VORNCFG_H
+#define VORNCFG_VORNCFG_H
+
+#include <vorncfg/store.h>
+
+#endif

@@ -1,0 +1,143 @@
+// Device identity and the fitted serial modules. Every query reads its device
+// afresh: modules are plug-in and nothing is cached.
+#include "abi/export.h"
+#include "store/eeprom.h"
+#include "vorncfg/store.h"
+
+#include <fcntl.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char *kUartModeDevice   = "/dev/vorn_uart_mode";
+constexpr const char *kDriverTypeDevice = "/dev/vorn_driver_type";
+constexpr size_t kUartRecordSize = 18;
+constexpr size_t kModule1Byte = 16; // COM1..COM8
+constexpr size_t kModule2Byte = 17; // COM9..COM16
+constexpr uint8_t kNoModule = 0xFF;
+constexpr useconds_t kDevicePauseUs = 1000;
+constexpr uint32_t kModelNameOffset = 16;
+constexpr size_t kModelNameSize = 16;
+
+// The board drivers want a pause after every open attempt and after the read.
+void read_board_device(const char *path, void *buf, size_t n)
+{
+    int fd;
+    for (;;) {
+        fd = ::open(path, O_RDWR | O_DSYNC | O_CLOEXEC);
+        ::usleep(kDevicePauseUs);
+        if (fd >= 0)
+            break;
+    }
+    (void)!::read(fd, buf, n);
+    ::usleep(kDevicePauseUs);
+    ::close(fd);
+}
+
+struct UartRecord {
+    uint8_t bytes[kUartRecordSize];
+    uint8_t module1() const { return bytes[kModule1Byte]; }
+    uint8_t module2() const { return bytes[kModule2Byte]; }
+};
+
+UartRecord read_uart_record()
+{
+    UartRecord r = {};
+    read_board_device(kUartModeDevice, r.bytes, sizeof r.bytes);
+    return r;
+}
+
+// A missing module (0xFF) keeps the low bits 7: "offers nothing".
+unsigned module_code_for_port(int port)
+{
+    UartRecord r = read_uart_record();
+    return (port < 9 ? r.module1() : r.module2()) & 7u;
+}
+
+struct InterfaceAvailability {
+    bool rs232, rs422, rs485;
+};
+
+InterfaceAvailability availability(unsigned code, int port)
+{
+    switch (code) {
+    case 0: return {true, false, false};
+    case 1: return {false, true, true};
+    case 2: return {port >= 5, port < 5, port < 5};
+    case 4: return {true, true, true};
+    case 5: return {false, false, true};
+    case 6: return {true, false, false};
+    default: return {false, false, false}; // 3 and 7
+    }
+}
+
+} // namespace
+
+VORN_EXPORT void get_model_name0(char *buffer)
+{
+    vorn::store::eeprom_read(kModelNameOffset, reinterpret_cast<uint8_t *>(buffer), kModelNameSize);
+}
+
+VORN_EXPORT void get_model_name(char *buffer)
+{
+    uint8_t field[kModelNameSize];
+    vorn::store::eeprom_read(kModelNameOffset, field, sizeof field);
+    for (size_t i = 0; i < sizeof field; i++)
+        buffer[i] = field[i] == 0xFF ? 0 : static_cast<char>(field[i]);
+    int count = get_com_number();
+    if (count < 1 || count > 16)
+        count = 16;
+    buffer[4] = static_cast<char>('0' + count / 10);
+    buffer[5] = static_cast<char>('0' + count % 10);
+}
+
+VORN_EXPORT char *get_model_type(char *buffer)
+{
+    memcpy(buffer, "tk3316", sizeof "tk3316");
+    return buffer;
+}
+
+VORN_EXPORT int get_com_number(void)
+{
+    UartRecord r = read_uart_record();
+    int sum = (r.module1() != kNoModule ? 1 : 0) + (r.module2() != kNoModule ? 3 : 0);
+    return (sum == 1 || sum == 3) ? 8 : 16;
+}
+
+VORN_EXPORT int get_com_module1(void) { return read_uart_record().module1() != kNoModule; }
+VORN_EXPORT int get_com_module2(void) { return read_uart_record().module2() != kNoModule; }
+VORN_EXPORT int get_com_module_type1(void) { return read_uart_record().module1() & 7; }
+VORN_EXPORT int get_com_module_type2(void) { return read_uart_record().module2() & 7; }
+
+VORN_EXPORT int get_rs232_exist(int port) { return availability(module_code_for_port(port), port).rs232; }
+VORN_EXPORT int get_rs422_exist(int port) { return availability(module_code_for_port(port), port).rs422; }
+VORN_EXPORT int get_rs485_exist(int port) { return availability(module_code_for_port(port), port).rs485; }
+
+VORN_EXPORT int check_uart_mode_exist(int port, int mode)
+{
+    constexpr int kRs232 = 0, kRs485TwoWire = 2, kNoneAllowed = 65535;
+    switch (module_code_for_port(port)) {
+    case 0:
+    case 6: return kRs232;
+    case 1: return mode == kRs232 ? kRs485TwoWire : mode;
+    case 2:
+        if (port >= 5)
+            return kRs232;
+        return mode == kRs232 ? kRs485TwoWire : mode;
+    case 4: return mode;
+    case 5: return kRs485TwoWire;
+    default: return kNoneAllowed; // 3 and 7
+    }
+}
+
+VORN_EXPORT int get_driver_type(void)
+{
+    int value = 0; // a failed read gives 0
+    uint8_t byte = 0;
+    read_board_device(kDriverTypeDevice, &byte, 1);
+    value = byte;
+    return value;
+}

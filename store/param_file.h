@@ -1,0 +1,27 @@
+// The parameter image on flash: the one place every parameter-file accessor
+// goes through.
+#ifndef VORNCFG_STORE_PARAM_FILE_H
+#define VORNCFG_STORE_PARAM_FILE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+namespace vorn::store {
+
+constexpr const char *kParamDir  = "/jffs2";
+constexpr const char *kParamFile = "/jffs2/user_parameter.txt";
+constexpr const char *kParamTemp = "/jffs2/user_parameter.txt.new";
+constexpr size_t kImageSize = 7020;
+
+// Copies len bytes at offset of the image into dst. Returns false, copying
+// nothing, when the range does not lie inside the image.
+bool param_read(uint32_t offset, void *dst, size_t len);
+
+// Replaces len bytes at offset of the image. Returns false when the range
+// does not lie inside the image or the new image could not be put in place;
+// the file then still holds the previous image.
+bool param_write(uint32_t offset, const void *src, size_t len);
+
+} // namespace vorn::store
+
+#endif

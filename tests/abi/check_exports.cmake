@@ -1,0 +1,37 @@
+# Fails on any exported name that the lists do not hold; prints the listed
+# names that are not exported yet.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/VornAbi.cmake)
+vorn_read_abi_list(${EXPORTS} listed)
+vorn_read_abi_list(${ADDITIONS} added)
+list(APPEND listed ${added})
+
+execute_process(COMMAND ${NM} -D --defined-only ${LIB}
+  OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cannot read the dynamic symbols of ${LIB}")
+endif()
+string(REPLACE "\n" ";" lines "${out}")
+set(exported "")
+foreach(line IN LISTS lines)
+  # "ADDRESS TYPE NAME[@@VERSION]"; the version node itself is type A
+  if(line MATCHES "^[0-9a-fA-F]+ ([A-Za-z]) ([^@ ]+)")
+    if(NOT CMAKE_MATCH_1 STREQUAL "A")
+      list(APPEND exported ${CMAKE_MATCH_2})
+    endif()
+  endif()
+endforeach()
+
+set(unlisted ${exported})
+list(REMOVE_ITEM unlisted ${listed})
+set(missing ${listed})
+list(REMOVE_ITEM missing ${exported})
+list(LENGTH exported n_exported)
+list(LENGTH missing n_missing)
+message(STATUS "${n_exported} names exported; ${n_missing} listed names not exported yet")
+foreach(n IN LISTS missing)
+  message(STATUS "  not exported yet: ${n}")
+endforeach()
+if(unlisted)
+  string(REPLACE ";" " " unlisted "${unlisted}")
+  message(FATAL_ERROR "exported but not in abi/exports.txt or abi/additions.txt: ${unlisted}")
+endif()

@@ -1,0 +1,53 @@
+// A fresh simulated unit for every test, and helpers that read and change the
+// unit where it keeps its state (the EEPROM image, the parameter file, the
+// serial-module record, fault switches, journals). Tests run inside board/run.
+#ifndef VORN_TESTS_SUPPORT_UNIT_H
+#define VORN_TESTS_SUPPORT_UNIT_H
+
+#include <gtest/gtest.h>
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string>
+#include <vector>
+
+namespace vorn::test {
+
+using Bytes = std::vector<uint8_t>;
+
+// Puts the unit back to its profile's factory state: EEPROM image,
+// serial-module record, driver type, no parameter file, no faults, empty
+// journals.
+void reset_unit();
+
+Bytes eeprom(size_t offset, size_t n);
+void set_eeprom(size_t offset, const Bytes &bytes);
+Bytes eeprom_image(); // the whole image
+
+bool param_file_exists();
+Bytes param_file();                   // the whole file, empty when missing
+void set_param_file(const Bytes &bytes);
+void remove_param_file();
+
+// which = 1 or 2; code 0..7, or -1 for "no module fitted" (0xFF)
+void set_module(int which, int code);
+void set_driver_type(uint8_t value);
+
+// A fault switch file under /run/board/fault, with optional content.
+void set_fault(const char *name, const std::string &content = "");
+void clear_fault(const char *name);
+
+// A journal file under /run/board/journal; empty when missing.
+std::string journal(const char *name);
+
+std::string read_file(const std::string &path);
+void write_file(const std::string &path, const Bytes &bytes);
+
+class UnitTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset_unit(); }
+};
+
+} // namespace vorn::test
+
+#endif
