@@ -10,7 +10,6 @@
 #define VORN_BOARD_JFFS2      VORN_BOARD_STATE "/jffs2"           /* bound at /jffs2 */
 #define VORN_BOARD_WEB        VORN_BOARD_STATE "/web"             /* bound at /web */
 #define VORN_BOARD_TMP        VORN_BOARD_STATE "/tmp"             /* bound at /tmp */
-#define VORN_BOARD_ROOT       VORN_BOARD_STATE "/root"            /* bound at / */
 #define VORN_BOARD_FACTORY    VORN_BOARD_STATE "/factory"         /* the profile's fresh unit */
 #define VORN_BOARD_FAULT      VORN_BOARD_STATE "/fault"           /* fault switches, one file each */
 #define VORN_BOARD_JOURNAL    VORN_BOARD_STATE "/journal"         /* what the unit was asked to do */

@@ -126,9 +126,10 @@ bool replace_image(int cur, const uint8_t *image)
         return false;
     // Keep the permissions (and, where we may, the owner) that the device's
     // other programs gave the file.
-    (void)::fchmod(tmp, st.st_mode & 07777);
-    if (::geteuid() == 0)
-        (void)!::fchown(tmp, st.st_uid, st.st_gid);
+    if ((st.st_mode & 07777) != kNewFileMode)
+        (void)::fchmod(tmp, st.st_mode & 07777);
+    if (st.st_uid != ::geteuid())
+        (void)!::fchown(tmp, st.st_uid, st.st_gid); // succeeds for root only
     bool ok = write_full(tmp, image, kImageSize) && copy_tail(cur, tmp) && ::fsync(tmp) == 0;
     ok = (::close(tmp) == 0) && ok;
     if (ok && ::rename(kParamTemp, kParamFile) == 0)

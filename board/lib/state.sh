@@ -1,6 +1,6 @@
 # Builds a fresh unit's state directory from a profile. Sourced by board/run.
 # Layout (bound into the sandbox at /run/board, see board/paths.h):
-#   eeprom.bin  uart_mode.bin  driver_type.bin  jffs2/  web/  tmp/  root/
+#   eeprom.bin  uart_mode.bin  driver_type.bin  uk_proxy  jffs2/  web/  tmp/
 #   etc/resolv.conf  fault/  journal/  factory/ (a copy of the fresh unit)
 
 EEPROM_SIZE=8192
@@ -86,7 +86,7 @@ program_eeprom() {
 init_state() {
   local dir=$1 profile=$2
   rm -rf "$dir"
-  mkdir -p "$dir"/{jffs2,web,tmp,root,etc,fault,journal,factory}
+  mkdir -p "$dir"/{jffs2,web,tmp,etc,fault,journal,factory}
   (
     set -e
     BOARD_PROFILES=$(dirname "$profile")
