@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stddef.h>
 #include <stdint.h>
 #include <string.h>
 
