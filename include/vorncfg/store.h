@@ -74,6 +74,29 @@ int get_rs485_exist(int port);
 /* The board's driver-type byte, 0..255 (0 when it cannot be read). */
 int get_driver_type(void);
 
+/* ---- GSM serial-line lock and shared memory ----------------------------
+ * One System V semaphore (key gsm_uart_key, permissions 0666) serialises the
+ * device's programs on the GSM modem's serial line: 1 free, 0 held. */
+
+/* Finds the semaphore set, or creates it free (value 1); only the program
+ * that creates the set gives it its value, and a program that finds a set
+ * still being created waits for it (at most about 2 s). Returns the set's
+ * identifier, or -1. */
+int gsm_uart_semaphore_init(void);
+/* Takes the semaphore, waiting while another program holds it; released by
+ * the system if the holder ends without unlocking. Not re-entrant. Returns
+ * 1 when taken, 0 on failure (bad identifier, wait interrupted by a signal). */
+int semaphore_lock(int semid);
+/* Releases the semaphore taken with semaphore_lock. Returns 1, or 0 on failure. */
+int semaphore_unlock(int semid);
+/* Attaches the system's shared-memory segment (key 1000, created by another
+ * program). Returns its address, or a null pointer when there is none. */
+void *system_share_memory_attach(void);
+/* Detaches the segment at addr. Returns 0, or -1 on failure. */
+int system_share_memory_detach(const void *addr);
+
+/* ---- end of GSM serial-line lock and shared memory --------------------- */
+
 #ifdef __cplusplus
 }
 #endif
