@@ -3,5 +3,7 @@
 #define VORNCFG_VORNCFG_H
 
 #include <vorncfg/store.h>
+#include <vorncfg/config_text.h>
+#include <vorncfg/util.h>
 
 #endif
