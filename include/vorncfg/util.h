@@ -9,7 +9,11 @@
  *   - A caller that needs <math.h> (and any C++ caller whose headers pull in
  *     <cmath>) defines VORNCFG_NO_LOG_DECL before including this header and
  *     calls vorn_log(), the same writer under a second exported name; log()
- *     then stays the maths function for that translation unit. */
+ *     then stays the maths function for that translation unit.
+ *   - Link order decides which library a program's own reference to `log`
+ *     binds to, and symbol versions keep it there at run time whatever is
+ *     loaded first: a caller of the maths log links -lm before -lvorncfg; a
+ *     caller of our log() links -lvorncfg before -lm (or calls vorn_log). */
 #ifndef VORNCFG_UTIL_H
 #define VORNCFG_UTIL_H
 
