@@ -19,6 +19,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdint.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -34,6 +35,7 @@ namespace {
 
 constexpr unsigned long kEepromSeek = 0x8000;
 constexpr const char *kEepromDevice = "/dev/vorn_eeprom";
+constexpr const char *kProxyDevice = "/dev/linux-uk-proxy";
 
 template <typename Fn> Fn real(const char *name)
 {
@@ -84,6 +86,10 @@ bool fault_take(const char *name)
 // good ("eeprom_missing") or for the next N attempts ("eeprom_late").
 bool refuse_open(const char *path)
 {
+    if (path != nullptr && strcmp(path, kProxyDevice) == 0 && fault_on("uk_proxy_missing")) {
+        errno = ENOENT;
+        return true;
+    }
     if (path == nullptr || strcmp(path, kEepromDevice) != 0)
         return false;
     if (fault_on("eeprom_missing") || fault_take("eeprom_late")) {
@@ -93,11 +99,100 @@ bool refuse_open(const char *path)
     return false;
 }
 
-bool is_eeprom(int fd)
+bool is_device(int fd, const char *device)
 {
     struct stat64 a, b;
-    return ::fstat64(fd, &a) == 0 && ::stat64(kEepromDevice, &b) == 0 && a.st_dev == b.st_dev &&
+    return ::fstat64(fd, &a) == 0 && ::stat64(device, &b) == 0 && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
+}
+
+bool is_eeprom(int fd) { return is_device(fd, kEepromDevice); }
+
+// ------------------------------------------------------------ switch-shell proxy
+//
+// The proxy device takes _IO('L', 4) (0x20004c04 in the MIPS encoding) with a
+// record naming the service and the command text. Record layout, read here by
+// offset rather than through the library's struct so that a layout fault on
+// either side shows:
+//   32-bit: service name [0, 68), command address u32 at 68, length u32 at 72
+//   64-bit: service name [0, 68), 4 padding, command address u64 at 72,
+//           length u32 at 80, 4 padding (88 bytes)
+// Journal /run/board/journal/bcm, one line each:
+//   "open flags=0x%x"     an open of the device, with the caller's flags
+//   "record HEX"          the record's bytes, the address field as ".."
+//   "cmd TEXT"            an accepted command
+//   "rejected REASON"     a record the device refused (the ioctl fails EINVAL)
+
+constexpr unsigned long kShellRequest = _IO('L', 4);
+constexpr size_t kServiceBytes = 68;
+#if UINTPTR_MAX == 0xffffffffu
+constexpr size_t kAddressAt = 68, kAddressBytes = 4, kLengthAt = 72, kRecordBytes = 76;
+#else
+constexpr size_t kAddressAt = 72, kAddressBytes = 8, kLengthAt = 80, kRecordBytes = 88;
+#endif
+constexpr uint32_t kMaxCommand = 72;
+
+void journal_line(const char *name, const char *format, ...) __attribute__((format(printf, 2, 3)));
+void journal_line(const char *name, const char *format, ...)
+{
+    char line[512];
+    va_list ap;
+    va_start(ap, format);
+    int n = vsnprintf(line, sizeof line - 1, format, ap);
+    va_end(ap);
+    if (n < 0)
+        return;
+    size_t len = static_cast<size_t>(n) < sizeof line - 2 ? static_cast<size_t>(n) : sizeof line - 2;
+    line[len++] = '\n';
+    char path[128];
+    snprintf(path, sizeof path, VORN_BOARD_JOURNAL "/%s", name);
+    int fd = real<open_fn>("open")(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    (void)!::write(fd, line, len);
+    close(fd);
+}
+
+int serve_shell(const void *arg)
+{
+    const unsigned char *rec = static_cast<const unsigned char *>(arg);
+    if (rec == nullptr) {
+        journal_line("bcm", "rejected no record");
+        errno = EFAULT;
+        return -1;
+    }
+    char hex[2 * kRecordBytes + 1];
+    for (size_t i = 0; i < kRecordBytes; ++i) {
+        bool address = i >= kAddressAt && i < kAddressAt + kAddressBytes;
+        if (address)
+            memcpy(hex + 2 * i, "..", 2);
+        else
+            snprintf(hex + 2 * i, 3, "%02x", rec[i]);
+    }
+    journal_line("bcm", "record %s", hex);
+
+    const char *reason = nullptr;
+    uintptr_t address = 0;
+    memcpy(&address, rec + kAddressAt, kAddressBytes);
+    uint32_t length;
+    memcpy(&length, rec + kLengthAt, sizeof length);
+    const char *text = reinterpret_cast<const char *>(address);
+    if (memchr(rec, 0, kServiceBytes) == nullptr ||
+        strcmp(reinterpret_cast<const char *>(rec), "BCM DIAG SHELL") != 0)
+        reason = "service name";
+    else if (text == nullptr)
+        reason = "no command address";
+    else if (length == 0 || length > kMaxCommand)
+        reason = "length out of range";
+    else if (strnlen(text, length) != length - 1)
+        reason = "length does not match the command";
+    if (reason != nullptr) {
+        journal_line("bcm", "rejected %s", reason);
+        errno = EINVAL;
+        return -1;
+    }
+    journal_line("bcm", "cmd %s", text);
+    return 0;
 }
 
 bool serve_ioctl(int fd, unsigned long request, void *arg, int *result)
@@ -109,7 +204,10 @@ bool serve_ioctl(int fd, unsigned long request, void *arg, int *result)
         *result = lseek(fd, offset, SEEK_SET) < 0 ? -1 : 0;
         return true;
     }
-    // The switch-shell proxy device's request is served here.
+    if (request == kShellRequest && is_device(fd, kProxyDevice)) {
+        *result = serve_shell(arg);
+        return true;
+    }
     return false;
 }
 
@@ -162,6 +260,8 @@ int open_common(const char *name, const char *path, int flags, va_list ap)
         mode = static_cast<mode_t>(va_arg(ap, int));
     if (refuse_open(path))
         return -1;
+    if (path != nullptr && strcmp(path, kProxyDevice) == 0)
+        journal_line("bcm", "open flags=0x%x", static_cast<unsigned>(flags));
     return real<open_fn>(name)(path, flags, mode);
 }
 

@@ -4,6 +4,7 @@
 
 #include <vorncfg/store.h>
 #include <vorncfg/ring_stp.h>
+#include <vorncfg/config_text.h>
 #include <vorncfg/util.h>
 
 #endif

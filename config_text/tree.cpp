@@ -1,0 +1,229 @@
+// The section/item chain: building, joining, searching, releasing.
+#include <vorncfg/config_text.h>
+
+#include "abi/export.h"
+#include "config_text/text_copy.h"
+#include "util/log.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+using vorn::config_text::copy_text;
+using vorn::util::kLogDebug;
+using vorn::util::kLogDebugErr;
+using vorn::util::kLogError;
+using vorn::util::kLogInfo;
+using vorn::util::log_message;
+
+namespace {
+
+bool same(const char *a, const char *b)
+{
+    return strcmp(a, b != nullptr ? b : "") == 0;
+}
+
+Section *last_section(Section *s)
+{
+    while (s->next != nullptr)
+        s = s->next;
+    return s;
+}
+
+} // namespace
+
+VORN_EXPORT Section *createSection(const char *name, Item *items, Section *prev)
+{
+    // calloc, so that a caller may release single records with free().
+    Section *s = static_cast<Section *>(calloc(1, sizeof(Section)));
+    if (s == nullptr) {
+        log_message(kLogError, "createSection():: cannot allocate memory\n");
+        return nullptr;
+    }
+    copy_text(s->name, sizeof s->name, name);
+    s->items = items != nullptr ? rewindItem(items) : nullptr;
+    if (prev != nullptr) {
+        prev->next = s;
+        s->prev = prev;
+    }
+    return s;
+}
+
+VORN_EXPORT Item *createItem(const char *key, const char *value, Item *prev)
+{
+    Item *item = static_cast<Item *>(calloc(1, sizeof(Item)));
+    if (item == nullptr)
+        return nullptr;
+    copy_text(item->key, sizeof item->key, key);
+    copy_text(item->value, sizeof item->value, value);
+    if (prev != nullptr) {
+        prev->next = item;
+        item->prev = prev;
+    }
+    return item;
+}
+
+VORN_EXPORT int addItem(Section *sect, Item *item)
+{
+    if (sect == nullptr) {
+        log_message(kLogError, "addItem():: sect isn't allow to NULL\n");
+        return 0;
+    }
+    if (item == nullptr)
+        return 0;
+    log_message(kLogDebug, "addItem():: add item[%s] to section[%s]\n", item->key, sect->name);
+    if (sect->items == nullptr) {
+        sect->items = item;
+        return 1;
+    }
+    Item *last = sect->items;
+    while (last->next != nullptr)
+        last = last->next;
+    last->next = item;
+    item->prev = last;
+    return 1;
+}
+
+VORN_EXPORT Section *mergeSection(Section *a, Section *b)
+{
+    // A missing chain leaves the other whole; a chain joined to itself would
+    // close a loop that every walk then follows for ever.
+    if (a == nullptr)
+        return rewindSection(b);
+    Section *first = rewindSection(a);
+    if (b == nullptr)
+        return first;
+    Section *second = rewindSection(b);
+    if (second == first)
+        return first;
+    Section *tail = last_section(first);
+    tail->next = second;
+    second->prev = tail;
+    return first;
+}
+
+VORN_EXPORT void freeSectionChain(Section *sect)
+{
+    if (sect == nullptr)
+        return;
+    while (sect->prev != nullptr)
+        sect = sect->prev;
+    while (sect != nullptr) {
+        Section *next = sect->next;
+        Item *item = sect->items;
+        while (item != nullptr && item->prev != nullptr)
+            item = item->prev;
+        while (item != nullptr) {
+            Item *following = item->next;
+            free(item);
+            item = following;
+        }
+        free(sect);
+        sect = next;
+    }
+}
+
+VORN_EXPORT Section *rewindSection(Section *sect)
+{
+    if (sect == nullptr) {
+        log_message(kLogError, "rewindSection():: sect isn't allow to NULL.\n");
+        return nullptr;
+    }
+    while (sect->prev != nullptr)
+        sect = sect->prev;
+    return sect;
+}
+
+VORN_EXPORT Item *rewindItem(Item *item)
+{
+    if (item == nullptr) {
+        log_message(kLogError, "rewindItem():: item isn't allow to NULL.\n");
+        return nullptr;
+    }
+    while (item->prev != nullptr)
+        item = item->prev;
+    return item;
+}
+
+VORN_EXPORT Section *findSection(Section *sect, const char *name)
+{
+    if (sect == nullptr) {
+        log_message(kLogError, "findSection():: sect isn't allow to NULL.\n");
+        return nullptr;
+    }
+    if (same(sect->name, name))
+        return sect;
+    for (Section *s = rewindSection(sect); s != nullptr; s = s->next) {
+        log_message(kLogDebug, "findSection():: compare section[%s] with [%s]\n", s->name, name);
+        if (same(s->name, name))
+            return s;
+    }
+    log_message(kLogError, "findSection():: section[%s] not found.\n", name != nullptr ? name : "");
+    return nullptr;
+}
+
+VORN_EXPORT Item *findItemlist(Section *sect, const char *key)
+{
+    if (sect == nullptr) {
+        log_message(kLogError, "findItemlist():: not allow NULL section.\n");
+        return nullptr;
+    }
+    for (Item *item = sect->items; item != nullptr; item = item->next) {
+        log_message(kLogDebug, "findItemlist():: compare item[%s] with [%s]\n", item->key, key);
+        if (same(item->key, key))
+            return item;
+    }
+    log_message(kLogError, "findItemlist():: Item[%s] not found.\n", key != nullptr ? key : "");
+    return nullptr;
+}
+
+VORN_EXPORT int findValueByItemList(Item *items, const char *key, char *out)
+{
+    for (Item *item = rewindItem(items); item != nullptr; item = item->next) {
+        if (same(item->key, key)) {
+            if (out == nullptr)
+                return 0;
+            copy_text(out, sizeof item->value, item->value);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+VORN_EXPORT int findValueBySect(Section *sect, const char *key, char *out)
+{
+    if (out == nullptr)
+        return 0;
+    memset(out, 0, strlen(out));
+    Item *item = findItemlist(sect, key);
+    if (item == nullptr)
+        return 0;
+    copy_text(out, sizeof item->value, item->value);
+    return 1;
+}
+
+VORN_EXPORT int findValue(Section *sect, const char *section, const char *key, char *out)
+{
+    if (out == nullptr)
+        return 0;
+    memset(out, 0, strlen(out));
+    Section *found = findSection(rewindSection(sect), section);
+    if (found == nullptr) {
+        log_message(kLogError, "findValue():: section[%s] not found.\n", section != nullptr ? section : "");
+        return 0;
+    }
+    return findValueBySect(found, key, out);
+}
+
+VORN_EXPORT void showAllValue(Section *sect)
+{
+    if (sect == nullptr) {
+        log_message(kLogError, "showAllValue: Section is invalid\n");
+        return;
+    }
+    for (Section *s = rewindSection(sect); s != nullptr; s = s->next) {
+        log_message(kLogDebugErr, "[%s]\n", s->name);
+        for (Item *item = s->items; item != nullptr; item = item->next)
+            log_message(kLogInfo, "%s=%s \n", item->key, item->value);
+        log_message(kLogDebugErr, "\n");
+    }
+}

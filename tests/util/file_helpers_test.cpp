@@ -1,0 +1,168 @@
+// File helpers: positioned read and write, existence, the paced wrappers and
+// the whole-file copy with its system-log reports.
+#include "tests/support/unit.h"
+
+#define VORNCFG_NO_LOG_DECL
+#include <vorncfg/util.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace vorn::test;
+
+namespace {
+
+class FileHelpers : public UnitTest {};
+
+bool exists(const char *path)
+{
+    struct stat st;
+    return ::stat(path, &st) == 0;
+}
+
+Bytes pattern(size_t n)
+{
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i)
+        b[i] = static_cast<uint8_t>(i * 7 + 3);
+    return b;
+}
+
+// The messages of the unit's system log, each checked for the emergency
+// priority of the default facility ("<8>"), header stripped. The receiver is
+// another process: wait (bounded) until `expected` lines have arrived.
+std::vector<std::string> syslog_messages(size_t expected)
+{
+    std::vector<std::string> out;
+    std::string text;
+    for (int i = 0; i < 200; ++i) {
+        text = journal("syslog");
+        size_t lines = 0;
+        for (char ch : text)
+            lines += ch == '\n';
+        if (lines >= expected && (expected > 0 || i >= 10))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        std::string line = text.substr(pos, end - pos);
+        pos = end == std::string::npos ? text.size() : end + 1;
+        EXPECT_EQ(line.rfind("<8>", 0), 0u) << line;
+        size_t body = line.find(": ");
+        out.push_back(body == std::string::npos ? line : line.substr(body + 2));
+    }
+    return out;
+}
+
+double seconds_of(const std::function<void()> &fn)
+{
+    auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST_F(FileHelpers, write_patches_an_existing_file_and_never_creates_one)
+{
+    write_file("/tmp/f", {'a', 'b', 'c', 'd', 'e'});
+    EXPECT_EQ(file_write("/tmp/f", 2, "XY", 2), 0);
+    EXPECT_EQ(read_file("/tmp/f"), "abXYe");
+    EXPECT_EQ(file_write("/tmp/missing", 0, "XY", 2), 1);
+    EXPECT_FALSE(exists("/tmp/missing"));
+    EXPECT_EQ(file_write("/tmp/f", -1, "XY", 2), 2);
+    EXPECT_EQ(read_file("/tmp/f"), "abXYe");
+}
+
+TEST_F(FileHelpers, read_reports_open_seek_and_short_read)
+{
+    write_file("/tmp/f", {'a', 'b', 'c', 'd', 'e'});
+    char buf[8] = {};
+    EXPECT_EQ(file_read("/tmp/f", buf, 1, 3), 0);
+    EXPECT_EQ(std::string(buf), "bcd");
+    EXPECT_EQ(file_read("/tmp/f", buf, 3, 3), 3) << "beyond the end";
+    EXPECT_EQ(file_read("/tmp/f", buf, -2, 1), 2);
+    EXPECT_EQ(file_read("/tmp/missing", buf, 0, 1), 1);
+}
+
+TEST_F(FileHelpers, exist_fopen_unlink)
+{
+    write_file("/tmp/f", {'1'});
+    EXPECT_EQ(file_exist("/tmp/f"), 1);
+    EXPECT_EQ(file_exist("/tmp/missing"), 0);
+    FILE *f = safe_fopen("/tmp/g", "w");
+    ASSERT_NE(f, nullptr);
+    fputs("hello", f);
+    EXPECT_EQ(safe_fclose(f), 0);
+    EXPECT_EQ(read_file("/tmp/g"), "hello");
+    EXPECT_EQ(safe_fopen("/tmp/missing", "r"), nullptr);
+    EXPECT_EQ(safe_unlink("/tmp/g"), 0);
+    EXPECT_FALSE(exists("/tmp/g"));
+    EXPECT_EQ(safe_unlink("/tmp/g"), -1);
+}
+
+TEST_F(FileHelpers, paced_wrappers_pause_one_second)
+{
+    int result = -1;
+    double t = seconds_of([&] { result = safe_fclose(nullptr); });
+    EXPECT_EQ(result, 0);
+    EXPECT_GE(t, 0.95);
+    t = seconds_of([&] { safe_unlink("/tmp/missing"); });
+    EXPECT_GE(t, 0.95);
+    t = seconds_of([&] { close_fs(); });
+    EXPECT_GE(t, 0.95);
+}
+
+TEST_F(FileHelpers, copy_takes_up_to_102399_bytes)
+{
+    Bytes data = pattern(102399);
+    write_file("/tmp/src", data);
+    EXPECT_EQ(file_copy("/tmp/src", "/web/dst"), 0);
+    EXPECT_EQ(read_file("/web/dst"), std::string(data.begin(), data.end()));
+    EXPECT_TRUE(syslog_messages(0).empty());
+
+    write_file("/tmp/src", {'x'});
+    EXPECT_EQ(file_copy("/tmp/src", "/web/dst"), 0) << "an existing destination is truncated";
+    EXPECT_EQ(read_file("/web/dst"), "x");
+}
+
+struct CopyFault {
+    const char *name;
+    size_t source_size; // 0 with no_source: no source file
+    bool no_source;
+    const char *to;
+    int result;
+    const char *report;
+};
+
+TEST_F(FileHelpers, copy_failures_are_reported_to_the_system_log)
+{
+    const CopyFault cases[] = {
+        {"missing source", 0, true, "/web/dst", 1, "file_copy:cannot open file /tmp/src"},
+        {"empty source", 0, false, "/web/dst", 3, "file_copy: file /tmp/src size=0 error"},
+        {"source of 102400", 102400, false, "/web/dst", 3, "file_copy: file /tmp/src size=102400 error"},
+        {"destination dir missing", 10, false, "/web/no/dst", 6, "file_copy:cannot open tofile /web/no/dst"},
+        {"destination full", 5000, false, "/dev/full", 7, "file_copy:cannot read tofile /dev/full size=5000"},
+    };
+    for (const CopyFault &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_unit();
+        ::unlink("/tmp/src");
+        if (!c.no_source)
+            write_file("/tmp/src", pattern(c.source_size));
+        EXPECT_EQ(file_copy("/tmp/src", c.to), c.result);
+        EXPECT_EQ(syslog_messages(1), std::vector<std::string>{c.report});
+        if (c.result < 7) {
+            EXPECT_FALSE(exists("/web/dst")) << "destination untouched";
+        }
+    }
+}
+
+} // namespace

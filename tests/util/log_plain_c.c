@@ -1,0 +1,9 @@
+/* A C caller that uses only our header calls the writer as log(). */
+#include <vorncfg/util.h>
+
+int main(void)
+{
+    log(12u, "%s():: plain C caller %d\n", "main", 1);
+    log(1u, "dropped\n");
+    return 0;
+}
