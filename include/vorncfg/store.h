@@ -72,12 +72,12 @@ int get_rs485_exist(int port);
 /* The board's driver-type byte, 0..255 (0 when it cannot be read). */
 int get_driver_type(void);
 
-
 /* ---- parameter accessors ---------------------------------------------
  * One setter and one getter per stored setting. Field accessors copy exactly
  * the field's width from src or into dst (the caller's buffer holds at least
  * that); numeric setters keep the value's low bits that fit. A refused index
  * opens no store. */
+
 /* ---- EEPROM map -------------------------------------------------------- */
 /* Kernel version: major, minor byte: 2 bytes at EEPROM 6. */
 void set_kernel_version(const void *src);
@@ -93,7 +93,7 @@ void set_kernel_test(const void *src);
 void get_kernel_test(void *dst);
 /* Model name field: text(16) at EEPROM 16. */
 void set_model_name(const void *src);
-/* Model name field: text(16) at EEPROM 16. */
+/* Model name field: text(16) at EEPROM 16, raw (get_model_name adds the port count). */
 void get_model_name0(void *dst);
 /* DL port: word 0..65535 at EEPROM 32. */
 void set_dl_port(unsigned int value);
@@ -128,90 +128,89 @@ void get_def_username(void *dst);
 void set_def_password(const void *src);
 /* Factory password: text(8) at EEPROM 96. */
 void get_def_password(void *dst);
-/* MAC address: LAN 0..1; 6 octets, first first at EEPROM 108 + 130 x (lan); refused lan: nothing
- * written. */
+/* MAC address: LAN 0..1; 6 octets, first octet first, at EEPROM 108 + 130 x lan; refused lan:
+ * nothing written. */
 void set_mac(unsigned int lan, const void *src);
-/* MAC address: LAN 0..1; 6 octets, first first at EEPROM 108 + 130 x (lan); refused lan: dst
- * untouched. */
+/* MAC address: LAN 0..1; 6 octets, first octet first, at EEPROM 108 + 130 x lan; refused lan:
+ * dst untouched. */
 void get_mac(unsigned int lan, void *dst);
-/* IP address: LAN 0..1; 4 octets, first first at EEPROM 114 + 130 x (lan); refused lan: nothing
- * written. */
+/* IP address: LAN 0..1; 4 octets, first octet first, at EEPROM 114 + 130 x lan; refused lan:
+ * nothing written. */
 void set_ip(unsigned int lan, const void *src);
-/* IP address: LAN 0..1; 4 octets, first first at EEPROM 114 + 130 x (lan); refused lan: dst
+/* IP address: LAN 0..1; 4 octets, first octet first, at EEPROM 114 + 130 x lan; refused lan: dst
  * untouched. */
 void get_ip(unsigned int lan, void *dst);
-/* Netmask: LAN 0..1; 4 octets, first first at EEPROM 118 + 130 x (lan); refused lan: nothing
- * written. */
+/* Netmask: LAN 0..1; 4 octets, first octet first, at EEPROM 118 + 130 x lan; refused lan:
+ * nothing written. */
 void set_netmask(unsigned int lan, const void *src);
-/* Netmask: LAN 0..1; 4 octets, first first at EEPROM 118 + 130 x (lan); refused lan: dst
+/* Netmask: LAN 0..1; 4 octets, first octet first, at EEPROM 118 + 130 x lan; refused lan: dst
  * untouched. */
 void get_netmask(unsigned int lan, void *dst);
-/* Default gateway: LAN 0..1; 4 octets, first first at EEPROM 122 + 130 x (lan); refused lan:
- * nothing written. */
-void set_gateway(unsigned int lan, const void *src);
-/* Default gateway: LAN 0..1; 4 octets, first first at EEPROM 122 + 130 x (lan); refused lan: dst
- * untouched. */
-void get_gateway(unsigned int lan, void *dst);
-/* Address mode (0 DHCP, else static): LAN 0..1; word 0..65535 at EEPROM 126 + 130 x (lan);
- * refused lan: nothing written. */
-void set_ipmode(unsigned int lan, unsigned int value);
-/* Address mode (0 DHCP, else static): LAN 0..1; word 0..65535 at EEPROM 126 + 130 x (lan);
- * refused lan: -1. */
-int get_ipmode(unsigned int lan);
-/* Host name: LAN 0..1; text(16) at EEPROM 128 + 130 x (lan); refused lan: nothing written. */
-void set_hostname(unsigned int lan, const void *src);
-/* Host name: LAN 0..1; text(16) at EEPROM 128 + 130 x (lan); refused lan: dst untouched. */
-void get_hostname(unsigned int lan, void *dst);
-/* Factory IP address: LAN 0..1; 4 octets, first first at EEPROM 176 + 130 x (lan); refused lan:
- * nothing written. */
-void set_def_ip(unsigned int lan, const void *src);
-/* Factory IP address: LAN 0..1; 4 octets, first first at EEPROM 176 + 130 x (lan); refused lan:
- * dst untouched. */
-void get_def_ip(unsigned int lan, void *dst);
-/* Factory netmask: LAN 0..1; 4 octets, first first at EEPROM 180 + 130 x (lan); refused lan:
- * nothing written. */
-void set_def_netmask(unsigned int lan, const void *src);
-/* Factory netmask: LAN 0..1; 4 octets, first first at EEPROM 180 + 130 x (lan); refused lan: dst
- * untouched. */
-void get_def_netmask(unsigned int lan, void *dst);
-/* Factory default gateway: LAN 0..1; 4 octets, first first at EEPROM 184 + 130 x (lan); refused
+/* Default gateway: LAN 0..1; 4 octets, first octet first, at EEPROM 122 + 130 x lan; refused
  * lan: nothing written. */
-void set_def_gateway(unsigned int lan, const void *src);
-/* Factory default gateway: LAN 0..1; 4 octets, first first at EEPROM 184 + 130 x (lan); refused
+void set_gateway(unsigned int lan, const void *src);
+/* Default gateway: LAN 0..1; 4 octets, first octet first, at EEPROM 122 + 130 x lan; refused
  * lan: dst untouched. */
+void get_gateway(unsigned int lan, void *dst);
+/* Address mode (0 DHCP, else static): LAN 0..1; word 0..65535 at EEPROM 126 + 130 x lan; refused
+ * lan: nothing written. */
+void set_ipmode(unsigned int lan, unsigned int value);
+/* Address mode (0 DHCP, else static): LAN 0..1; word 0..65535 at EEPROM 126 + 130 x lan; refused
+ * lan: -1. */
+int get_ipmode(unsigned int lan);
+/* Host name: LAN 0..1; text(16) at EEPROM 128 + 130 x lan; refused lan: nothing written. */
+void set_hostname(unsigned int lan, const void *src);
+/* Host name: LAN 0..1; text(16) at EEPROM 128 + 130 x lan; refused lan: dst untouched. */
+void get_hostname(unsigned int lan, void *dst);
+/* Factory IP address: LAN 0..1; 4 octets, first octet first, at EEPROM 176 + 130 x lan; refused
+ * lan: nothing written. */
+void set_def_ip(unsigned int lan, const void *src);
+/* Factory IP address: LAN 0..1; 4 octets, first octet first, at EEPROM 176 + 130 x lan; refused
+ * lan: dst untouched. */
+void get_def_ip(unsigned int lan, void *dst);
+/* Factory netmask: LAN 0..1; 4 octets, first octet first, at EEPROM 180 + 130 x lan; refused
+ * lan: nothing written. */
+void set_def_netmask(unsigned int lan, const void *src);
+/* Factory netmask: LAN 0..1; 4 octets, first octet first, at EEPROM 180 + 130 x lan; refused
+ * lan: dst untouched. */
+void get_def_netmask(unsigned int lan, void *dst);
+/* Factory default gateway: LAN 0..1; 4 octets, first octet first, at EEPROM 184 + 130 x lan;
+ * refused lan: nothing written. */
+void set_def_gateway(unsigned int lan, const void *src);
+/* Factory default gateway: LAN 0..1; 4 octets, first octet first, at EEPROM 184 + 130 x lan;
+ * refused lan: dst untouched. */
 void get_def_gateway(unsigned int lan, void *dst);
-/* Factory address mode: LAN 0..1; word 0..65535 at EEPROM 188 + 130 x (lan); refused lan:
- * nothing written. */
-void set_def_ipmode(unsigned int lan, unsigned int value);
-/* Factory address mode: LAN 0..1; word 0..65535 at EEPROM 188 + 130 x (lan); refused lan: 0. */
-unsigned int get_def_ipmode(unsigned int lan);
-/* Factory host name: LAN 0..1; text(16) at EEPROM 190 + 130 x (lan); refused lan: nothing
+/* Factory address mode: LAN 0..1; word 0..65535 at EEPROM 188 + 130 x lan; refused lan: nothing
  * written. */
+void set_def_ipmode(unsigned int lan, unsigned int value);
+/* Factory address mode: LAN 0..1; word 0..65535 at EEPROM 188 + 130 x lan; refused lan: 0. */
+unsigned int get_def_ipmode(unsigned int lan);
+/* Factory host name: LAN 0..1; text(16) at EEPROM 190 + 130 x lan; refused lan: nothing written. */
 void set_def_hostname(unsigned int lan, const void *src);
-/* Factory host name: LAN 0..1; text(16) at EEPROM 190 + 130 x (lan); refused lan: dst untouched. */
+/* Factory host name: LAN 0..1; text(16) at EEPROM 190 + 130 x lan; refused lan: dst untouched. */
 void get_def_hostname(unsigned int lan, void *dst);
-/* DNS server: entry 0..3; 4 octets, first first at EEPROM 628 + 4 x (entry); refused index:
+/* DNS server: entry 0..3; 4 octets, first octet first, at EEPROM 628 + 4 x entry; refused entry:
  * nothing written. */
 void set_dns_ip(unsigned int entry, const void *src);
-/* DNS server: entry 0..3; 4 octets, first first at EEPROM 628 + 4 x (entry); refused entry: dst
- * untouched. */
-void get_dns_ip(unsigned int entry, void *dst);
-/* Factory DNS server: entry 0..3; 4 octets, first first at EEPROM 644 + 4 x (entry); refused
- * index: nothing written. */
-void set_def_dns_ip(unsigned int entry, const void *src);
-/* Factory DNS server: entry 0..3; 4 octets, first first at EEPROM 644 + 4 x (entry); refused
- * entry: dst untouched. */
-void get_def_dns_ip(unsigned int entry, void *dst);
-/* Routing netmask: entry 0..3; 4 octets, first first at EEPROM 670 + 4 x (entry); refused index:
- * nothing written. */
-void set_routing_netmask(unsigned int entry, const void *src);
-/* Routing netmask: entry 0..3; 4 octets, first first at EEPROM 670 + 4 x (entry); refused entry:
+/* DNS server: entry 0..3; 4 octets, first octet first, at EEPROM 628 + 4 x entry; refused entry:
  * dst untouched. */
+void get_dns_ip(unsigned int entry, void *dst);
+/* Factory DNS server: entry 0..3; 4 octets, first octet first, at EEPROM 644 + 4 x entry;
+ * refused entry: nothing written. */
+void set_def_dns_ip(unsigned int entry, const void *src);
+/* Factory DNS server: entry 0..3; 4 octets, first octet first, at EEPROM 644 + 4 x entry;
+ * refused entry: dst untouched. */
+void get_def_dns_ip(unsigned int entry, void *dst);
+/* Routing netmask: entry 0..3; 4 octets, first octet first, at EEPROM 670 + 4 x entry; refused
+ * entry: nothing written. */
+void set_routing_netmask(unsigned int entry, const void *src);
+/* Routing netmask: entry 0..3; 4 octets, first octet first, at EEPROM 670 + 4 x entry; refused
+ * entry: dst untouched. */
 void get_routing_netmask(unsigned int entry, void *dst);
-/* Factory routing netmask: entry 0..3; 4 octets, first first at EEPROM 686 + 4 x (entry);
- * refused index: nothing written. */
+/* Factory routing netmask: entry 0..3; 4 octets, first octet first, at EEPROM 686 + 4 x entry;
+ * refused entry: nothing written. */
 void set_def_routing_netmask(unsigned int entry, const void *src);
-/* Factory routing netmask: entry 0..3; 4 octets, first first at EEPROM 686 + 4 x (entry);
+/* Factory routing netmask: entry 0..3; 4 octets, first octet first, at EEPROM 686 + 4 x entry;
  * refused entry: dst untouched. */
 void get_def_routing_netmask(unsigned int entry, void *dst);
 /* LAN mode (0 separate, 1 bridged br0, 2 LAN1 on eth from /tmp/a_eth): word 0..65535 at EEPROM
@@ -304,9 +303,9 @@ void set_StpPortEdge(unsigned char port, unsigned int value);
 unsigned int get_StpPortEdge(unsigned char port);
 
 /* ---- parameter file: serial ports -------------------------------------- */
-/* ARP interval: LAN 0..1; word 0..65535 at file 145 + 130 x (lan); refused lan: nothing written. */
+/* ARP interval: LAN 0..1; word 0..65535 at file 145 + 130 x lan; refused lan: nothing written. */
 void set_arp_interval(unsigned int lan, unsigned int value);
-/* ARP interval: LAN 0..1; word 0..65535 at file 145 + 130 x (lan); refused lan: 0. */
+/* ARP interval: LAN 0..1; word 0..65535 at file 145 + 130 x lan; refused lan: 0. */
 unsigned int get_arp_interval(unsigned int lan);
 /* Link mode (0 TCP server, 1 TCP client, 2 UDP): port 1..16; word 0..65535 at file 772 + 2 x
  * (port-1); refused port: nothing written. */
@@ -329,11 +328,11 @@ unsigned int get_pair_connection(unsigned int port);
 void set_local_port(unsigned int port, unsigned int value);
 /* Local TCP port: port 1..16; word 0..65535 at file 868 + 2 x (port-1); refused port: 0. */
 unsigned int get_local_port(unsigned int port);
-/* Destination 1 address: port 1..16; 4 octets, first first at file 900 + 4 x (port-1); refused
- * port: nothing written. */
+/* Destination 1 address: port 1..16; 4 octets, first octet first, at file 900 + 4 x (port-1);
+ * refused port: nothing written. */
 void set_des_ip(unsigned int port, const void *src);
-/* Destination 1 address: port 1..16; 4 octets, first first at file 900 + 4 x (port-1); refused
- * port: dst untouched. */
+/* Destination 1 address: port 1..16; 4 octets, first octet first, at file 900 + 4 x (port-1);
+ * refused port: dst untouched. */
 void get_des_ip(unsigned int port, void *dst);
 /* Destination 1 port: port 1..16; word 0..65535 at file 964 + 2 x (port-1); refused port:
  * nothing written. */
@@ -381,11 +380,11 @@ unsigned int get_uart_mode(unsigned int port);
 void set_ip_filter(unsigned int port, unsigned int value);
 /* IP filter: port 1..16; word 0..65535 at file 1220 + 2 x (port-1); refused port: 0. */
 unsigned int get_ip_filter(unsigned int port);
-/* Permitted source address: port 1..16; 4 octets, first first at file 1252 + 4 x (port-1);
- * refused port: nothing written. */
+/* Permitted source address: port 1..16; 4 octets, first octet first, at file 1252 + 4 x
+ * (port-1); refused port: nothing written. */
 void set_source_ip(unsigned int port, const void *src);
-/* Permitted source address: port 1..16; 4 octets, first first at file 1252 + 4 x (port-1);
- * refused port: dst untouched. */
+/* Permitted source address: port 1..16; 4 octets, first octet first, at file 1252 + 4 x
+ * (port-1); refused port: dst untouched. */
 void get_source_ip(unsigned int port, void *dst);
 /* Serial delimiter enable: port 1..16; word 0..65535 at file 1316 + 2 x (port-1); refused port:
  * nothing written. */
@@ -423,11 +422,11 @@ void set_tcp_deli_char(unsigned int port, const void *src);
 /* Network delimiter record (count, char 1, char 2, 0): port 1..16; 4 bytes at file 1508 + 4 x
  * (port-1); refused port: dst untouched. */
 void get_tcp_deli_char(unsigned int port, void *dst);
-/* Destination 2 address: port 1..16; 4 octets, first first at file 1572 + 4 x (port-1); refused
- * port: nothing written. */
+/* Destination 2 address: port 1..16; 4 octets, first octet first, at file 1572 + 4 x (port-1);
+ * refused port: nothing written. */
 void set_des2_ip(unsigned int port, const void *src);
-/* Destination 2 address: port 1..16; 4 octets, first first at file 1572 + 4 x (port-1); refused
- * port: dst untouched. */
+/* Destination 2 address: port 1..16; 4 octets, first octet first, at file 1572 + 4 x (port-1);
+ * refused port: dst untouched. */
 void get_des2_ip(unsigned int port, void *dst);
 /* Destination 2 port: port 1..16; word 0..65535 at file 1636 + 2 x (port-1); refused port:
  * nothing written. */
@@ -474,15 +473,15 @@ unsigned int get_special_control(unsigned int port);
 void set_permit_control(unsigned int port, unsigned int flag);
 /* XON/XOFF pass-through permit: 0 or 1; port 1..16; refused port: 0, nothing read. */
 unsigned int get_permit_control(unsigned int port);
-/* XON character: port 1..16; byte at file 1892 + 1 x (port-1), the byte pointed to; refused
- * port: nothing written. */
+/* XON character: port 1..16; byte at file 1892 + (port-1), the byte pointed to; refused port:
+ * nothing written. */
 void set_ixon(unsigned int port, const void *byte);
-/* XON character: port 1..16; byte at file 1892 + 1 x (port-1); refused port: 0. */
+/* XON character: port 1..16; byte at file 1892 + (port-1); refused port: 0. */
 unsigned int get_ixon(unsigned int port);
-/* XOFF character: port 1..16; byte at file 1908 + 1 x (port-1), the byte pointed to; refused
- * port: nothing written. */
+/* XOFF character: port 1..16; byte at file 1908 + (port-1), the byte pointed to; refused port:
+ * nothing written. */
 void set_ixoff(unsigned int port, const void *byte);
-/* XOFF character: port 1..16; byte at file 1908 + 1 x (port-1); refused port: 0. */
+/* XOFF character: port 1..16; byte at file 1908 + (port-1); refused port: 0. */
 unsigned int get_ixoff(unsigned int port);
 /* Serial delimiter maximum bytes: port 1..16; word 0..65535 at file 1924 + 2 x (port-1); refused
  * port: nothing written. */
@@ -496,60 +495,59 @@ void set_tcp_deli_maxbyte(unsigned int port, unsigned int value);
 /* Network delimiter maximum bytes: port 1..16; word 0..65535 at file 1956 + 2 x (port-1);
  * refused port: 0. */
 unsigned int get_tcp_deli_maxbyte(unsigned int port);
-/* Transaction enable: port 1..16; byte at file 1988 + 1 x (port-1); refused port: nothing
- * written. */
+/* Transaction enable: port 1..16; byte at file 1988 + (port-1); refused port: nothing written. */
 void set_transaction_enable(unsigned int port, unsigned int value);
-/* Transaction enable: port 1..16; byte at file 1988 + 1 x (port-1); refused port: 0. */
+/* Transaction enable: port 1..16; byte at file 1988 + (port-1); refused port: 0. */
 unsigned int get_transaction_enable(unsigned int port);
-/* Reply-all enable: port 1..16; byte at file 2004 + 1 x (port-1); refused port: nothing written. */
+/* Reply-all enable: port 1..16; byte at file 2004 + (port-1); refused port: nothing written. */
 void set_replyall_enable(unsigned int port, unsigned int value);
-/* Reply-all enable: port 1..16; byte at file 2004 + 1 x (port-1); refused port: 0. */
+/* Reply-all enable: port 1..16; byte at file 2004 + (port-1); refused port: 0. */
 unsigned int get_replyall_enable(unsigned int port);
-/* UDP group first destination address: port 1..16, group 1..8; 4 octets, first first at file
- * 2532 + 64 x (group-1) + 4 x (port-1); refused port: nothing written. */
+/* UDP group first destination address: port 1..16, group 1..8; 4 octets, first octet first, at
+ * file 2532 + 64 x (group-1) + 4 x (port-1); refused port or group: nothing written. */
 void set_udp_des_be_ip(unsigned int port, const void *src, unsigned int group);
-/* UDP group first destination address: port 1..16, group 1..8; 4 octets, first first at file
- * 2532 + 64 x (group-1) + 4 x (port-1); refused port: dst untouched. */
+/* UDP group first destination address: port 1..16, group 1..8; 4 octets, first octet first, at
+ * file 2532 + 64 x (group-1) + 4 x (port-1); refused port or group: dst untouched. */
 void get_udp_des_be_ip(unsigned int port, void *dst, unsigned int group);
-/* UDP group last destination address: port 1..16, group 1..8; 4 octets, first first at file 3044
- * + 64 x (group-1) + 4 x (port-1); refused port: nothing written. */
+/* UDP group last destination address: port 1..16, group 1..8; 4 octets, first octet first, at
+ * file 3044 + 64 x (group-1) + 4 x (port-1); refused port or group: nothing written. */
 void set_udp_des_ed_ip(unsigned int port, const void *src, unsigned int group);
-/* UDP group last destination address: port 1..16, group 1..8; 4 octets, first first at file 3044
- * + 64 x (group-1) + 4 x (port-1); refused port: dst untouched. */
+/* UDP group last destination address: port 1..16, group 1..8; 4 octets, first octet first, at
+ * file 3044 + 64 x (group-1) + 4 x (port-1); refused port or group: dst untouched. */
 void get_udp_des_ed_ip(unsigned int port, void *dst, unsigned int group);
 /* UDP group destination port: port 1..16, group 1..8; word 0..65535 at file 3556 + 32 x
- * (group-1) + 2 x (port-1); refused port: nothing written. */
+ * (group-1) + 2 x (port-1); refused port or group: nothing written. */
 void set_udp_des_port(unsigned int port, unsigned int value, unsigned int group);
 /* UDP group destination port: port 1..16, group 1..8; word 0..65535 at file 3556 + 32 x
- * (group-1) + 2 x (port-1); refused port: 0. */
+ * (group-1) + 2 x (port-1); refused port or group: 0. */
 unsigned int get_udp_des_port(unsigned int port, unsigned int group);
 /* UDP group enable: port 1..16, group 1..8; word 0..65535 at file 3812 + 32 x (group-1) + 2 x
- * (port-1); refused port: nothing written. */
+ * (port-1); refused port or group: nothing written. */
 void set_udp_group_enable(unsigned int port, unsigned int value, unsigned int group);
 /* UDP group enable: port 1..16, group 1..8; word 0..65535 at file 3812 + 32 x (group-1) + 2 x
- * (port-1); refused port: 0. */
+ * (port-1); refused port or group: 0. */
 unsigned int get_udp_group_enable(unsigned int port, unsigned int group);
 /* UDP local port: port 1..16; word 0..65535 at file 4068 + 2 x (port-1); refused port: nothing
  * written. */
 void set_udp_local_port(unsigned int port, unsigned int value);
 /* UDP local port: port 1..16; word 0..65535 at file 4068 + 2 x (port-1); refused port: 0. */
 unsigned int get_udp_local_port(unsigned int port);
-/* FIFO disable (0 in use, 1 disabled): port 1..16; byte at file 4876 + 1 x (port-1); refused
- * port: nothing written. */
+/* FIFO disable (0 in use, 1 disabled): port 1..16; byte at file 4876 + (port-1); refused port:
+ * nothing written. */
 void set_disable_fifo_flag(unsigned int port, unsigned int value);
-/* FIFO disable (0 in use, 1 disabled): port 1..16; byte at file 4876 + 1 x (port-1); refused
- * port: 0. */
+/* FIFO disable (0 in use, 1 disabled): port 1..16; byte at file 4876 + (port-1); refused port:
+ * 0. */
 unsigned int get_disable_fifo_flag(unsigned int port);
 /* Serial timeout: port 1..16; word 0..65535 at file 4892 + 2 x (port-1); refused port: nothing
  * written. */
 void set_serial_timeout(unsigned int port, unsigned int value);
 /* Serial timeout: port 1..16; word 0..65535 at file 4892 + 2 x (port-1); refused port: 0. */
 unsigned int get_serial_timeout(unsigned int port);
-/* Alert connection address: port 1..16; 4 octets, first first at file 4924 + 4 x (port-1);
- * refused port: nothing written. */
+/* Alert connection address: port 1..16; 4 octets, first octet first, at file 4924 + 4 x
+ * (port-1); refused port: nothing written. */
 void set_alert_tcp_ip(unsigned int port, const void *src);
-/* Alert connection address: port 1..16; 4 octets, first first at file 4924 + 4 x (port-1);
- * refused port: dst untouched. */
+/* Alert connection address: port 1..16; 4 octets, first octet first, at file 4924 + 4 x
+ * (port-1); refused port: dst untouched. */
 void get_alert_tcp_ip(unsigned int port, void *dst);
 /* Alert connection port: port 1..16; word 0..65535 at file 4988 + 2 x (port-1); refused port:
  * nothing written. */
@@ -560,9 +558,9 @@ unsigned int get_alert_tcp_port(unsigned int port);
 void set_alert_command(unsigned int port, const void *src);
 /* Alert command: port 1..16; 9 bytes at file 5020 + 9 x (port-1); refused port: dst untouched. */
 void get_alert_command(unsigned int port, void *dst);
-/* Discard type: port 1..16; byte at file 5164 + 1 x (port-1); refused port: nothing written. */
+/* Discard type: port 1..16; byte at file 5164 + (port-1); refused port: nothing written. */
 void set_discard_type(unsigned int port, unsigned int value);
-/* Discard type: port 1..16; byte at file 5164 + 1 x (port-1); refused port: 0. */
+/* Discard type: port 1..16; byte at file 5164 + (port-1); refused port: 0. */
 unsigned int get_discard_type(unsigned int port);
 /* Discard length: port 1..16; word 0..65535 at file 5180 + 2 x (port-1); refused port: nothing
  * written. */
@@ -613,9 +611,9 @@ void get_snmp_syslocation(void *dst);
 void set_snmp_syscontact(const void *src);
 /* SNMP system contact: text(32) at file 4552. */
 void get_snmp_syscontact(void *dst);
-/* SNMP trap server: 4 octets, first first at file 4584. */
+/* SNMP trap server: 4 octets, first octet first, at file 4584. */
 void set_snmp_trap(const void *src);
-/* SNMP trap server: 4 octets, first first at file 4584. */
+/* SNMP trap server: 4 octets, first octet first, at file 4584. */
 void get_snmp_trap(void *dst);
 /* SNMP read community: text(16) at file 4588. */
 void set_read_community(const void *src);
@@ -703,9 +701,9 @@ unsigned int get_syslog_level(void);
 void set_syslog_to_server(unsigned int value);
 /* System log to server: word 0..65535 at file 4860. */
 unsigned int get_syslog_to_server(void);
-/* System log server address: 4 octets, first first at file 4862. */
+/* System log server address: 4 octets, first octet first, at file 4862. */
 void set_syslog_ip(const void *src);
-/* System log server address: 4 octets, first first at file 4862. */
+/* System log server address: 4 octets, first octet first, at file 4862. */
 void get_syslog_ip(void *dst);
 /* System log server port: word 0..65535 at file 4866. */
 void set_syslog_server_port(unsigned int value);
@@ -715,9 +713,9 @@ unsigned int get_syslog_server_port(void);
 void set_comlog_to_server(unsigned int value);
 /* COM log to server: word 0..65535 at file 4868. */
 unsigned int get_comlog_to_server(void);
-/* COM log server address: 4 octets, first first at file 4870. */
+/* COM log server address: 4 octets, first octet first, at file 4870. */
 void set_comlog_ip(const void *src);
-/* COM log server address: 4 octets, first first at file 4870. */
+/* COM log server address: 4 octets, first octet first, at file 4870. */
 void get_comlog_ip(void *dst);
 /* COM log server port: word 0..65535 at file 4874. */
 void set_comlog_server_port(unsigned int value);
