@@ -10,7 +10,7 @@ pfile=/jffs2/user_parameter.txt
 failures=0 out="" err="" rc=0
 
 run() {
-  out=$("${tool[@]}" "$@" 2>/tmp/vorncfg.err)
+  out=$(timeout 60 "${tool[@]}" "$@" 2>/tmp/vorncfg.err) # bounded: a hung tool fails
   rc=$?
   err=$(cat /tmp/vorncfg.err)
 }
