@@ -76,11 +76,6 @@ InterfaceAvailability availability(unsigned code, int port)
 
 } // namespace
 
-VORN_EXPORT void get_model_name0(char *buffer)
-{
-    vorn::store::eeprom_read(kModelNameOffset, reinterpret_cast<uint8_t *>(buffer), kModelNameSize);
-}
-
 VORN_EXPORT void get_model_name(char *buffer)
 {
     uint8_t field[kModelNameSize];

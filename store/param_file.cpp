@@ -152,7 +152,7 @@ bool param_read(uint32_t offset, void *dst, size_t len)
     return true;
 }
 
-bool param_write(uint32_t offset, const void *src, size_t len)
+bool param_modify(uint32_t offset, size_t len, FieldEdit edit, void *ctx)
 {
     if (!in_image(offset, len))
         return false;
@@ -160,10 +160,16 @@ bool param_write(uint32_t offset, const void *src, size_t len)
     uint8_t image[kImageSize];
     int cur = open_retrying(kParamFile, O_RDWR | O_CREAT, kNewFileMode);
     load_image(cur, image);
-    memcpy(image + offset, src, len);
+    edit(image + offset, len, ctx);
     bool ok = replace_image(cur, image);
     ::close(cur);
     return ok;
+}
+
+bool param_write(uint32_t offset, const void *src, size_t len)
+{
+    auto copy = [](uint8_t *field, size_t n, void *from) { memcpy(field, from, n); };
+    return param_modify(offset, len, copy, const_cast<void *>(src));
 }
 
 } // namespace vorn::store

@@ -22,6 +22,12 @@ bool param_read(uint32_t offset, void *dst, size_t len);
 // the file then still holds the previous image.
 bool param_write(uint32_t offset, const void *src, size_t len);
 
+// Rewrites len bytes at offset in one locked read-modify-write: edit gets the
+// field as currently stored and changes it in place, and no other writer can
+// come between the read and the write. Returns as param_write does.
+using FieldEdit = void (*)(uint8_t *field, size_t len, void *ctx);
+bool param_modify(uint32_t offset, size_t len, FieldEdit edit, void *ctx);
+
 } // namespace vorn::store
 
 #endif

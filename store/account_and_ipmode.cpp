@@ -1,0 +1,20 @@
+// The two EEPROM accessors whose behaviour is not their row's.
+#include "abi/export.h"
+#include "store/param_access.h"
+#include "store/params.h"
+#include "vorncfg/store.h"
+
+// The user name is written with a single open attempt: when the device is
+// not there the name is simply not stored, where every other setter waits.
+VORN_EXPORT void set_username(const void *src)
+{
+    vorn::store::set_field(vorn::store::row::username, src, 0, 0, vorn::store::EepromOpen::once);
+}
+
+// Callers test for -1 to tell a refused LAN from a stored mode.
+VORN_EXPORT int get_ipmode(unsigned int lan)
+{
+    if (!vorn::store::index_valid(vorn::store::row::ipmode, lan, 0))
+        return -1;
+    return static_cast<int>(vorn::store::get_number(vorn::store::row::ipmode, lan));
+}

@@ -1,0 +1,25 @@
+// The one body behind every generated accessor: check the index, find the
+// offset, encode or decode, transfer through the row's store. A refused index
+// returns before any store is opened.
+#ifndef VORNCFG_STORE_PARAM_ACCESS_H
+#define VORNCFG_STORE_PARAM_ACCESS_H
+
+#include "store/eeprom.h"
+#include "store/param_table.h"
+
+#include <stdint.h>
+
+namespace vorn::store {
+
+// Numeric rows (byte, word, dword). A refused index reads as 0.
+uint32_t get_number(const Param &p, unsigned index = 0, unsigned group = 0);
+void set_number(const Param &p, uint32_t value, unsigned index = 0, unsigned group = 0);
+
+// Field rows: exactly p.width bytes. A refused index leaves dst untouched.
+void get_field(const Param &p, void *dst, unsigned index = 0, unsigned group = 0);
+void set_field(const Param &p, const void *src, unsigned index = 0, unsigned group = 0,
+               EepromOpen open = EepromOpen::retry);
+
+} // namespace vorn::store
+
+#endif

@@ -1,0 +1,147 @@
+#!/bin/bash
+# vorncfg on a fresh simulated unit: list, get, set, --json, and refusals that
+# exit non-zero with a clear message and leave both stores byte for byte as
+# they were.
+#   vorncfg_test.sh [EMULATOR ARGS...] TOOL
+set -u
+tool=("$@")
+eeprom=/run/board/eeprom.bin
+pfile=/jffs2/user_parameter.txt
+failures=0 out="" err="" rc=0
+
+run() {
+  out=$(timeout 60 "${tool[@]}" "$@" 2>/tmp/vorncfg.err) # bounded: a hung tool fails
+  rc=$?
+  err=$(cat /tmp/vorncfg.err)
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "  stdout: $out" >&2
+  echo "  stderr: $err" >&2
+  echo "  exit: $rc" >&2
+  failures=$((failures + 1))
+}
+
+# expect_ok WANT_STDOUT ARGS...
+expect_ok() {
+  local want=$1; shift
+  run "$@"
+  [[ $rc == 0 && $out == "$want" && -z $err ]] || fail "vorncfg $* should print '$want'"
+}
+
+stores() { cat "$eeprom" "$pfile" 2>/dev/null | md5sum; }
+
+# expect_refused RC WANT_STDERR ARGS...: nothing written, nothing on stdout
+expect_refused() {
+  local want_rc=$1 want=$2; shift 2
+  local before; before=$(stores)
+  run "$@"
+  [[ $rc == "$want_rc" && -z $out && $err == "$want" ]] || fail "vorncfg $* should be refused with '$want'"
+  [[ $(stores) == "$before" ]] || fail "vorncfg $* changed a store"
+}
+
+# od of the parameter file or the EEPROM image: hex bytes, no spaces
+bytes_at() { od -An -tx1 -v -j "$2" -N "$3" "$1" | tr -d ' \n'; }
+
+# ---- list
+run list
+[[ $rc == 0 ]] || fail "list"
+[[ $(grep -c . <<<"$out") == 134 ]] || fail "list should show a header and 133 rows"
+grep -Eq '^ip +eeprom +114 +4 ipv4 +lan +0\.\.1 +130$' <<<"$out" || fail "list row of ip"
+grep -Eq '^udp_des_port +file +3556 +2 word +port,group +1\.\.16, 1\.\.8 +2$' <<<"$out" || fail "list row of udp_des_port"
+run --json list
+[[ $rc == 0 && $out == \[* && $out == *\] ]] || fail "list --json is an array"
+grep -Fq '{"name":"ErpsWtr","store":"eeprom","offset":5224,"width":4,"encoding":"dword","index":"-","range":"","stride":0}' <<<"$out" \
+  || fail "list --json row of ErpsWtr"
+
+# ---- get, from the default profile's identity
+expect_ok 192.0.2.10 get ip 0
+expect_ok "$(printf '0 192.0.2.10\n1 198.51.100.10')" get ip
+expect_ok 00:00:5e:00:53:02 get mac 1
+expect_ok TK3316-DS get model_name
+expect_ok 0206 get kernel_version
+expect_ok 1 get ipmode 1
+expect_ok '{"name":"hostname","index":[1],"value":"unit-lan2","hex":"756e69742d6c616e3200000000000000"}' --json get hostname 1
+expect_ok '{"name":"ip","index":[0],"value":"192.0.2.10"}' get ip 0 --json
+expect_ok 0 get baud_rate 16   # no parameter file yet: zero
+
+# ---- set, then the bytes where the map puts them and get reading them back
+expect_ok "" set baud_rate 2 5
+[[ $(bytes_at $pfile 1000 4) == 00000005 ]] || fail "baud_rate 2 at 1000"
+expect_ok 5 get baud_rate 2
+expect_ok "" set udp_des_port 16 8 5000
+[[ $(bytes_at $pfile 3810 2) == 1388 ]] || fail "udp_des_port 16 8 at 3810"
+expect_ok 5000 get udp_des_port 16 8
+expect_ok "" set ip 1 203.0.113.7
+[[ $(bytes_at $eeprom 244 4) == cb007107 ]] || fail "ip 1 at 244"
+expect_ok "" set mac 0 02:00:5E:10:00:FF
+[[ $(bytes_at $eeprom 108 6) == 02005e1000ff ]] || fail "mac 0 at 108"
+expect_ok "" set username operator
+[[ $(bytes_at $eeprom 68 8) == 6f70657261746f72 ]] || fail "8-character user name, no terminator"
+expect_ok operator get username
+expect_ok "" set hostname 0 gw
+[[ $(bytes_at $eeprom 128 16) == 67770000000000000000000000000000 ]] || fail "short text is NUL-padded"
+expect_ok "" set ErpsWtr 720000
+[[ $(bytes_at $eeprom 5224 4) == 000afc80 ]] || fail "ErpsWtr"
+expect_ok "" set alert_command 16 0102030405060708ff
+[[ $(bytes_at $pfile 5155 9) == 0102030405060708ff ]] || fail "alert_command 16"
+expect_ok 0102030405060708ff get alert_command 16
+expect_ok "" set ixon 1 0x11
+[[ $(bytes_at $pfile 1892 1) == 11 ]] || fail "ixon 1"
+expect_ok "" set permit_control 3 1
+expect_ok 1 get permit_control 3
+expect_ok 0 get special_control 3
+expect_ok "" set StpPortPathCost 2 200000000
+[[ $(bytes_at $eeprom 5250 4) == 0bebc200 ]] || fail "StpPortPathCost 2"
+printf '\377\377\377\377\377\377\377\377' | dd of=$eeprom bs=1 seek=76 conv=notrunc status=none
+expect_ok '\xff\xff\xff\xff\xff\xff\xff\xff' get password
+expect_ok '{"name":"password","index":[],"value":"\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff","hex":"ffffffffffffffff"}' --json get password
+
+# ---- refusals: non-zero exit, a clear message, both stores unchanged
+expect_refused 1 "vorncfg: unknown parameter 'nosuch' (see 'vorncfg list')" set nosuch 1
+expect_refused 1 "vorncfg: unknown parameter 'nosuch' (see 'vorncfg list')" get nosuch
+expect_refused 1 "vorncfg: ip: lan index '2' is out of range 0..1" set ip 2 192.0.2.1
+expect_refused 1 "vorncfg: ip: lan index '2' is out of range 0..1" get ip 2
+expect_refused 1 "vorncfg: baud_rate: port index '17' is out of range 1..16" set baud_rate 17 5
+expect_refused 1 "vorncfg: baud_rate: port index '0' is out of range 1..16" set baud_rate 0 5
+expect_refused 1 "vorncfg: baud_rate: port index '-1' is out of range 1..16" set baud_rate -1 5
+expect_refused 1 "vorncfg: udp_des_port: group index '9' is out of range 1..8" set udp_des_port 1 9 5000
+expect_refused 1 "vorncfg: StpPortEdge: stp_port index '3' is out of range 1..2" set StpPortEdge 3 1
+expect_refused 1 "vorncfg: StpPortEdge: stp_port index '257' is out of range 1..2" set StpPortEdge 257 1
+expect_refused 1 "vorncfg: username: '123456789' does not fit: the text has 9 characters; the field holds at most 8; nothing written" \
+  set username 123456789
+expect_refused 1 "vorncfg: transaction_enable: '256' does not fit: a byte takes a number 0..255; nothing written" \
+  set transaction_enable 1 256
+expect_refused 1 "vorncfg: dl_port: '65536' does not fit: a word takes a number 0..65535; nothing written" set dl_port 65536
+expect_refused 1 "vorncfg: ErpsWtr: '4294967296' does not fit: a dword takes a number 0..4294967295; nothing written" \
+  set ErpsWtr 4294967296
+expect_refused 1 "vorncfg: permit_control: '2' does not fit: a flag takes a number 0..1; nothing written" set permit_control 1 2
+for bad in 1.2.3 1.2.3.4.5 256.1.1.1 1..2.3 a.b.c.d " 1.2.3.4" 1.2.3.4x ""; do
+  expect_refused 1 "vorncfg: des_ip: '$bad' does not fit: an IPv4 address is four numbers 0..255 joined by dots, like 192.0.2.10; nothing written" \
+    set des_ip 1 "$bad"
+done
+for bad in 00:11:22:33:44 00:11:22:33:44:5g 0:11:22:33:44:55 00-11-22-33-44-55 00:11:22:33:44:55:66; do
+  expect_refused 1 "vorncfg: mac: '$bad' does not fit: a MAC address is six two-digit hexadecimal bytes joined by colons, like 00:00:5e:00:53:01; nothing written" \
+    set mac 0 "$bad"
+done
+expect_refused 1 "vorncfg: lcm_pass: '0102' does not fit: the field takes exactly 4 bytes as 8 hexadecimal digits; nothing written" \
+  set lcm_pass 0102
+expect_refused 1 "vorncfg: dl_port: '12abc' does not fit: a word takes a number 0..65535; nothing written" set dl_port 12abc
+expect_refused 2 "vorncfg: set ip takes 1 index 0..1 and a value" set ip 192.0.2.1
+expect_refused 2 "vorncfg: unknown command 'frob'
+Try 'vorncfg help'." frob
+expect_refused 2 "vorncfg: no command given
+Try 'vorncfg help'."
+
+# ---- help names every command and encoding
+run help
+for word in list get set --json byte word dword ipv4 mac text bytes "exit status"; do
+  grep -Fq -- "$word" <<<"$out" || fail "help mentions $word"
+done
+
+if ((failures)); then
+  echo "$failures failure(s)" >&2
+  exit 1
+fi
+echo "vorncfg: all checks passed"

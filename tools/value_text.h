@@ -1,0 +1,43 @@
+// Values in the natural text form of their encoding: decimal numbers, dotted
+// IPv4, colon-separated MAC, plain text, hexadecimal bytes.
+#ifndef VORNCFG_TOOLS_VALUE_TEXT_H
+#define VORNCFG_TOOLS_VALUE_TEXT_H
+
+#include "store/param_table.h"
+#include "tools/accessor_calls.h"
+
+#include <string>
+
+namespace vorn::tool {
+
+// Fills v from text for parameter p. On a value that does not fit the
+// encoding returns false with a reason in why, leaving nothing to write.
+bool parse_value(const store::Param &p, const char *text, Value &v, std::string &why);
+
+// The value as a person reads it; text fields stop at their first NUL and
+// show other unprintable bytes as \xHH.
+std::string format_value(const store::Param &p, const Value &v);
+
+// The value as a JSON value: a number, or a string (text and bytes also
+// carry their raw bytes in hexadecimal under "hex", see json_hex).
+std::string format_json(const store::Param &p, const Value &v);
+// The field's raw bytes in hexadecimal, for text fields; empty otherwise.
+std::string json_hex(const store::Param &p, const Value &v);
+
+// Names shown by list and help.
+const char *encoding_name(store::Encoding e);
+const char *index_name(store::Index k);
+// "0..1", "1..16", "1..16, 1..8", or "" for unindexed rows.
+std::string index_text(store::Index k);
+// The largest number a numeric encoding holds.
+uint32_t number_max(store::Encoding e);
+bool is_number(store::Encoding e);
+
+std::string json_string(const std::string &s);
+
+// A strict unsigned decimal (or 0x hexadecimal) number that fits 32 bits.
+bool parse_unsigned(const char *text, uint32_t &out);
+
+} // namespace vorn::tool
+
+#endif

@@ -1,0 +1,275 @@
+// vorncfg: reads and writes the unit's stored settings by name, through the
+// library's own accessors. See `vorncfg help`.
+#include "tools/accessor_calls.h"
+#include "tools/value_text.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using vorn::store::Index;
+using vorn::store::Param;
+using vorn::store::Store;
+using namespace vorn::tool;
+
+constexpr int kOk = 0;
+constexpr int kRefused = 1; // unknown name, refused index, value that does not fit
+constexpr int kUsage = 2;   // unknown command or wrong number of arguments
+
+const char kHelp[] =
+    "usage: vorncfg [--json] COMMAND [ARGS]\n"
+    "\n"
+    "Reads and writes the unit's stored settings (EEPROM and parameter file)\n"
+    "through the configuration library.\n"
+    "\n"
+    "commands:\n"
+    "  list                      every parameter: name, store, offset, width,\n"
+    "                            encoding, index kind and range, stride\n"
+    "  get NAME [INDEX...]       print a parameter's value; with its indexes\n"
+    "                            left out, print the value at every index\n"
+    "  set NAME [INDEX...] VALUE store a value; prints nothing\n"
+    "  help                      this text\n"
+    "\n"
+    "options:\n"
+    "  --json                    output for scripts: list gives an array of\n"
+    "                            objects, get an object {\"name\", \"index\",\n"
+    "                            \"value\"} (an array of them for every index);\n"
+    "                            text values also carry \"hex\", all field bytes\n"
+    "\n"
+    "indexes (decimal), in this order:\n"
+    "  lan 0..1 (0 = LAN1), entry 0..3, stp_port 1..2, port 1..16,\n"
+    "  port,group 1..16 then UDP group 1..8, event 1..7 (mail) or 1..3 (trap),\n"
+    "  index 1..5 (e-mail address)\n"
+    "\n"
+    "values, by encoding:\n"
+    "  byte, word, dword  decimal or 0x-hexadecimal, 0..255, 0..65535, 0..4294967295\n"
+    "  flag               0 or 1 (one bit of a shared word)\n"
+    "  ipv4               dotted address, 192.0.2.10\n"
+    "  mac                six hexadecimal bytes joined by colons, 00:00:5e:00:53:01\n"
+    "  text               the text itself, at most the field's width; it is stored\n"
+    "                     NUL-padded. get shows it up to its first NUL, other\n"
+    "                     unprintable bytes as \\xHH and a backslash as \\\\\n"
+    "  bytes              2 x width hexadecimal digits, bytes optionally joined by ':'\n"
+    "\n"
+    "exit status: 0 done; 1 unknown name, refused index or a value that does not\n"
+    "fit (nothing is written); 2 usage error.\n"
+    "\n"
+    "examples:\n"
+    "  vorncfg get ip 0\n"
+    "  vorncfg set baud_rate 2 5\n"
+    "  vorncfg set udp_des_port 16 8 5000\n"
+    "  vorncfg --json get hostname\n";
+
+int usage(const char *why)
+{
+    fprintf(stderr, "vorncfg: %s\nTry 'vorncfg help'.\n", why);
+    return kUsage;
+}
+
+int refuse(const Param *p, const std::string &why)
+{
+    if (p)
+        fprintf(stderr, "vorncfg: %s: %s; nothing written\n", p->name, why.c_str());
+    else
+        fprintf(stderr, "vorncfg: %s\n", why.c_str());
+    return kRefused;
+}
+
+const Accessor *lookup(const char *name)
+{
+    const Accessor *a = find_accessor(name);
+    if (a == nullptr)
+        fprintf(stderr, "vorncfg: unknown parameter '%s' (see 'vorncfg list')\n", name);
+    return a;
+}
+
+// Parses and checks the indexes; prints why and returns false when refused.
+bool parse_indexes(const Param &p, char **args, unsigned out[2])
+{
+    out[0] = out[1] = 0;
+    for (unsigned i = 0; i < vorn::store::index_count(p.index); i++) {
+        uint32_t v;
+        bool group = i == 1;
+        vorn::store::IndexRange r = group ? vorn::store::kGroupRange : vorn::store::index_range(p.index);
+        const char *kind = group ? "group" : index_name(p.index);
+        if (p.index == Index::port_group && !group)
+            kind = "port";
+        if (!parse_unsigned(args[i], v) || !vorn::store::in_range(r, v)) {
+            fprintf(stderr, "vorncfg: %s: %s index '%s' is out of range %u..%u\n", p.name, kind, args[i], r.first,
+                    r.last);
+            return false;
+        }
+        out[i] = v;
+    }
+    return true;
+}
+
+void print_list(bool json)
+{
+    if (json)
+        fputs("[", stdout);
+    else
+        printf("%-20s %-6s %6s %5s %-8s %-11s %-12s %s\n", "NAME", "STORE", "OFFSET", "WIDTH", "ENCODING",
+               "INDEX", "RANGE", "STRIDE");
+    for (size_t i = 0; i < kAccessorCount; i++) {
+        const Param &p = *kAccessors[i].param;
+        const char *store = p.store == Store::eeprom ? "eeprom" : "file";
+        if (json) {
+            printf("%s\n {\"name\":\"%s\",\"store\":\"%s\",\"offset\":%u,\"width\":%u,\"encoding\":\"%s\","
+                   "\"index\":\"%s\",\"range\":\"%s\",\"stride\":%u}",
+                   i ? "," : "", p.name, store, p.offset, p.width, encoding_name(p.encoding), index_name(p.index),
+                   index_text(p.index).c_str(), p.stride);
+        } else {
+            printf("%-20s %-6s %6u %5u %-8s %-11s %-12s %u\n", p.name, store, p.offset, p.width,
+                   encoding_name(p.encoding), index_name(p.index),
+                   p.index == Index::none ? "-" : index_text(p.index).c_str(), p.stride);
+        }
+    }
+    if (json)
+        fputs("\n]\n", stdout);
+}
+
+std::string json_record(const Param &p, const unsigned idx[2], const Value &v)
+{
+    std::string out = "{\"name\":\"" + std::string(p.name) + "\",\"index\":[";
+    for (unsigned i = 0; i < vorn::store::index_count(p.index); i++)
+        out += (i ? "," : "") + std::to_string(idx[i]);
+    out += "],\"value\":" + format_json(p, v);
+    std::string hex = json_hex(p, v);
+    if (!hex.empty())
+        out += ",\"hex\":\"" + hex + "\"";
+    return out + "}";
+}
+
+void print_one(const Accessor &a, const unsigned idx[2], bool json, bool with_index)
+{
+    Value v;
+    memset(&v, 0, sizeof v);
+    a.get(idx[0], idx[1], v);
+    const Param &p = *a.param;
+    if (json) {
+        fputs(json_record(p, idx, v).c_str(), stdout);
+        return;
+    }
+    if (with_index) {
+        for (unsigned i = 0; i < vorn::store::index_count(p.index); i++)
+            printf("%u ", idx[i]);
+    }
+    printf("%s\n", format_value(p, v).c_str());
+}
+
+// Every index of the row, first index outermost.
+void print_all(const Accessor &a, bool json)
+{
+    const Param &p = *a.param;
+    vorn::store::IndexRange r = vorn::store::index_range(p.index);
+    vorn::store::IndexRange g = p.index == Index::port_group ? vorn::store::kGroupRange
+                                                             : vorn::store::IndexRange{0, 0};
+    bool first = true;
+    if (json)
+        fputs("[", stdout);
+    for (unsigned i = r.first; i <= r.last; i++) {
+        for (unsigned j = g.first; j <= g.last; j++) {
+            unsigned idx[2] = {i, j};
+            if (json)
+                fputs(first ? "\n " : ",\n ", stdout);
+            print_one(a, idx, json, true);
+            first = false;
+        }
+    }
+    if (json)
+        fputs("\n]\n", stdout);
+}
+
+int cmd_get(int argc, char **argv, bool json)
+{
+    if (argc < 1)
+        return usage("get needs a parameter name");
+    const Accessor *a = lookup(argv[0]);
+    if (a == nullptr)
+        return kRefused;
+    const Param &p = *a->param;
+    unsigned want = vorn::store::index_count(p.index);
+    unsigned given = static_cast<unsigned>(argc - 1);
+    if (given == 0 && want > 0) {
+        print_all(*a, json);
+        return kOk;
+    }
+    if (given != want) {
+        fprintf(stderr, "vorncfg: %s takes %u index%s (%s %s)\n", p.name, want, want == 1 ? "" : "es",
+                index_name(p.index), index_text(p.index).c_str());
+        return kUsage;
+    }
+    unsigned idx[2];
+    if (!parse_indexes(p, argv + 1, idx))
+        return kRefused;
+    print_one(*a, idx, json, false);
+    if (json)
+        fputs("\n", stdout);
+    return kOk;
+}
+
+int cmd_set(int argc, char **argv)
+{
+    if (argc < 1)
+        return usage("set needs a parameter name and a value");
+    const Accessor *a = lookup(argv[0]);
+    if (a == nullptr)
+        return kRefused;
+    const Param &p = *a->param;
+    unsigned want = vorn::store::index_count(p.index);
+    if (static_cast<unsigned>(argc) != want + 2) {
+        fprintf(stderr, "vorncfg: set %s takes %u index%s%s%s and a value\n", p.name, want, want == 1 ? "" : "es",
+                want ? " " : "", want ? index_text(p.index).c_str() : "");
+        return kUsage;
+    }
+    unsigned idx[2];
+    if (!parse_indexes(p, argv + 1, idx))
+        return kRefused;
+    Value v;
+    std::string why;
+    if (!parse_value(p, argv[1 + want], v, why))
+        return refuse(&p, "'" + std::string(argv[1 + want]) + "' does not fit: " + why);
+    a->set(idx[0], idx[1], v);
+    return kOk;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bool json = false;
+    std::vector<char *> args;
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "--json") == 0)
+            json = true;
+        else if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0)
+            args.push_back(const_cast<char *>("help"));
+        else
+            args.push_back(argv[i]);
+    }
+    if (args.empty())
+        return usage("no command given");
+    const char *cmd = args[0];
+    int rest = static_cast<int>(args.size()) - 1;
+    char **rargs = args.data() + 1;
+    if (strcmp(cmd, "help") == 0) {
+        fputs(kHelp, stdout);
+        return kOk;
+    }
+    if (strcmp(cmd, "list") == 0) {
+        if (rest != 0)
+            return usage("list takes no arguments");
+        print_list(json);
+        return kOk;
+    }
+    if (strcmp(cmd, "get") == 0)
+        return cmd_get(rest, rargs, json);
+    if (strcmp(cmd, "set") == 0)
+        return cmd_set(rest, rargs);
+    return usage(("unknown command '" + std::string(cmd) + "'").c_str());
+}
