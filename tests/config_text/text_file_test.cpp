@@ -1,0 +1,131 @@
+// The configuration text file: exact bytes written, and what the reader makes
+// of well-formed, malformed and over-long input.
+#include "tests/config_text/chain_text.h"
+#include "tests/support/capture.h"
+#include "tests/support/unit.h"
+
+#include <vorncfg/config_text.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace vorn::test;
+
+namespace {
+
+class TextFile : public UnitTest {};
+
+void put(const std::string &path, const std::string &text)
+{
+    write_file(path, Bytes(text.begin(), text.end()));
+}
+
+TEST_F(TextFile, save_writes_blocks_each_ended_by_an_empty_line)
+{
+    Item *x = createItem("x", "1", nullptr);
+    createItem("y", nullptr, x);
+    Section *a = createSection("A", x, nullptr);
+    Section *b = createSection("B", nullptr, a);
+    std::string err = stderr_of([&] { EXPECT_EQ(saveToFile(b, "/tmp/cfg.txt"), 4) << "length of \"[B]\\n\""; });
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(read_file("/tmp/cfg.txt"), "[A]\nx=1\ny=\n\n[B]\n\n");
+    freeSectionChain(a);
+}
+
+TEST_F(TextFile, save_writes_the_longest_texts_whole)
+{
+    std::string name(63, 'N'), key(63, 'K'), value(127, 'V');
+    Section *s = createSection(name.c_str(), createItem(key.c_str(), value.c_str(), nullptr), nullptr);
+    EXPECT_EQ(saveToFile(s, "/tmp/cfg.txt"), 63 + 1 + 127 + 1);
+    EXPECT_EQ(read_file("/tmp/cfg.txt"), "[" + name + "]\n" + key + "=" + value + "\n\n");
+    freeSectionChain(s);
+}
+
+TEST_F(TextFile, save_failures_return_0_with_their_messages)
+{
+    Section *s = createSection("A", createItem("x", "1", nullptr), nullptr);
+    EXPECT_EQ(stderr_of([&] { EXPECT_EQ(saveToFile(s, "/tmp/no/dir/cfg.txt"), 0); }),
+              "error: saveToFile():: cannot open file!!\n");
+    EXPECT_EQ(stderr_of([&] { EXPECT_EQ(saveToFile(s, "/dev/full"), 0); }),
+              "error: saveToFile():: fwrite() error!!\n")
+        << "a write lost on flush is a failure";
+    freeSectionChain(s);
+}
+
+struct LoadCase {
+    const char *name;
+    std::string file;
+    std::string chain; // chain_text of the result
+    std::string err;
+};
+
+TEST_F(TextFile, load_cases)
+{
+    const std::string long_comment = "#" + std::string(1500, 'c') + "x=1\n";
+    const LoadCase cases[] = {
+        {"lf", "[A]\nx=1\ny=\n\n[B]\n\n", "[A]{x=1|y=|}[B]{}", ""},
+        {"crlf", "[A]\r\nx=1\r\ny=\r\n\r\n[B]\r\n\r\n", "[A]{x=1|y=|}[B]{}", ""},
+        {"no final line end", "[A]\nx=1", "[A]{x=1|}", ""},
+        {"further equals belong to the value", "[A]\nkey=a=b\n", "[A]{key=a=b|}", ""},
+        {"blanks are kept", "[A]\n k = v \n", "[A]{ k = v |}", ""},
+        {"text after the bracket is dropped", "[A] trailing\nx=1\n", "[A]{x=1|}", ""},
+        {"no closing bracket keeps the line end", "[A\nx=1\n", "[A\n]{x=1|}", ""},
+        {"comments only in the first column", "#c\n[A]\n#x=1\ny=2\n", "[A]{y=2|}", ""},
+        {"same name twice stays two sections", "[A]\nx=1\n[A]\nx=2\n", "[A]{x=1|}[A]{x=2|}", ""},
+        {"only comments and empty lines", "# one\n\n\r\n#two\n", "(null)", ""},
+        {"item before any section", "x=1\n[A]\n", "(null)",
+         "error: findSection():: sect isn't allow to NULL.\n"
+         "error: addItem():: sect isn't allow to NULL\n"
+         "error: loadFromFile():: can't add item [x] to section []\n"},
+        {"line without equals stops the load", "[A]\nx=1\n[B]\ny=2\noops\n[C]\nz=3\n", "[A]{x=1|}[B]{y=2|}",
+         "error: loadFromFile():: file format is missing!!\n"},
+        {"blank first column is an item line", "[A]\n #x\n", "[A]{}",
+         "error: loadFromFile():: file format is missing!!\n"},
+        {"longest texts", "[" + std::string(63, 'N') + "]\n" + std::string(63, 'K') + "=" + std::string(127, 'V') + "\n",
+         "[" + std::string(63, 'N') + "]{" + std::string(63, 'K') + "=" + std::string(127, 'V') + "|}", ""},
+        {"section name too long", "[A]\nx=1\n[" + std::string(64, 'N') + "]\ny=2\n", "[A]{x=1|}",
+         "error: loadFromFile():: section name [" + std::string(64, 'N') + "] is too long.\n"},
+        {"key too long", "[A]\nx=1\n" + std::string(64, 'K') + "=1\ny=2\n", "[A]{x=1|}",
+         "error: loadFromFile():: item key [" + std::string(64, 'K') + "] is too long.\n"},
+        {"value too long", "[A]\nx=1\nv=" + std::string(128, 'V') + "\ny=2\n", "[A]{x=1|}",
+         "error: loadFromFile():: value of item [v] is too long.\n"},
+        {"value too long before its crlf", "[A]\nv=" + std::string(127, 'V') + "\r\n", "[A]{v=" + std::string(127, 'V') + "|}", ""},
+        {"tail of a long comment is no item", "[A]\n" + long_comment + "y=2\n", "[A]{y=2|}", ""},
+    };
+    for (const LoadCase &c : cases) {
+        put("/tmp/cfg.txt", c.file);
+        Section *chain = nullptr;
+        std::string err = stderr_of([&] { chain = loadFromFile("/tmp/cfg.txt"); });
+        EXPECT_EQ(chain_text(chain), c.chain) << c.name;
+        EXPECT_EQ(err, c.err) << c.name;
+        if (chain != nullptr) {
+            EXPECT_EQ(chain->next, nullptr) << c.name << ": the last section is returned";
+        }
+        freeSectionChain(chain);
+    }
+}
+
+TEST_F(TextFile, load_of_a_missing_file)
+{
+    Section *chain = reinterpret_cast<Section *>(1);
+    EXPECT_EQ(stderr_of([&] { chain = loadFromFile("/tmp/none.txt"); }),
+              "error: loadFromFile():: cannot open file[/tmp/none.txt].\n");
+    EXPECT_EQ(chain, nullptr);
+}
+
+TEST_F(TextFile, saved_file_loads_back_to_the_same_bytes)
+{
+    const std::string text = "[DNS]\ndns1=192.0.2.53\n\n[COM2]\ncom_baud_rate=9600\nalias= a b=c \n\n[EMPTY]\n\n";
+    put("/tmp/in.txt", text);
+    Section *chain = loadFromFile("/tmp/in.txt");
+    ASSERT_NE(chain, nullptr);
+    EXPECT_GT(saveToFile(chain, "/web/out.txt"), 0);
+    EXPECT_EQ(read_file("/web/out.txt"), text);
+    char out[128] = "";
+    EXPECT_EQ(findValue(chain, "COM2", "alias", out), 1);
+    EXPECT_STREQ(out, " a b=c ");
+    freeSectionChain(chain);
+}
+
+} // namespace
