@@ -87,6 +87,49 @@ int saveToFile(Section *sect, const char *path);
  * the reading (logged): what was read before it is returned. */
 Section *loadFromFile(const char *path);
 
+/* ---- item rule tables and validation ------------------------------------- */
+
+/* One row of an item rule table: eight NUL-terminated texts (all null in the
+ * unused rows that end data_list). */
+typedef struct ItemRule {
+    const char *id;      /* row number in decimal; in data_list its 1-based position */
+    const char *section; /* section name the item is written under */
+    const char *item;    /* the item's key */
+    const char *isip;    /* "1" when the value must be an IPv4 address text, else "0" */
+    const char *min;     /* lower bound (decimal), used only with a range */
+    const char *max;     /* upper bound: a range applies when all digits and > 0;
+                            a leading "x" asks for a "0x12AB" hexadecimal value */
+    const char *pred;    /* id of the predecessor row, "0" for none */
+    const char *enable;  /* predecessor value (any case) that enables the item */
+} ItemRule;
+
+/* The settings items, grouped by section in file order: rows 0..1309 (ids 1..1310)
+ * are filled, rows 1310..1314 are null. The row of id n is at position n - 1. */
+extern const ItemRule data_list[1315];
+/* The 12 read-only device-information items that only the export writes. */
+extern const ItemRule data_list_reserve[12];
+
+/* 0-based position of the first data_list row with exactly this section and
+ * key, or -1 (also for a null argument). */
+int findItemIndex(const char *section, const char *item);
+/* Whether an item whose rule carries pred/enable is enabled in the loaded chain
+ * (any section of it), following predecessor chains: 1 enabled, 0 disabled,
+ * -1 error (pred not a row id, predecessor item missing; logged). */
+int chkItemEnable(Section *sect, const char *pred, const char *enable);
+/* Checks a loaded chain against data_list and logs each failure. Returns null
+ * when every check passed, else the last failing item of the chain; when an
+ * item is missing, a new Item (key = the row's key, value "item not found")
+ * that belongs to no chain: the caller releases it with free(). */
+Item *verifyData(Section *sect);
+/* Fills out[0..3] with the address of the dotted text, first number first (a
+ * text of address shape that is no valid address gives 255.255.255.255).
+ * Returns 1, or 0 (logged) when the text has no address shape. */
+int str2inet(const char *text, unsigned char *out);
+/* 1 when every character of text is a decimal digit (the empty text too), else 0. */
+int isDigit(const char *text);
+/* 1 when text is "0x" or "0X" followed only by hexadecimal digits, else 0. */
+int isxDigit(const char *text);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,147 @@
+// Rule lookup, the enable decision along predecessor chains, and the
+// validation pass over a loaded chain.
+#include <vorncfg/config_text.h>
+
+#include "abi/export.h"
+#include "config_text/rule_table.h"
+#include "util/log.h"
+
+#include <string.h>
+#include <strings.h>
+
+using vorn::config_text::kRuleRows;
+using vorn::config_text::kRuleRowsFilled;
+using vorn::config_text::verify_ip;
+using vorn::util::kLogDebugErr;
+using vorn::util::kLogError;
+using vorn::util::kLogInfoErr;
+using vorn::util::log_message;
+
+namespace {
+
+// Above every bound of the table, and far from overflow.
+constexpr long long kSaturated = 1000000000000LL;
+
+// Value of the leading decimal digits of text (0 for none), saturated so that
+// an over-long number stays above every range instead of wrapping into one.
+long long leading_number(const char *text)
+{
+    long long n = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        n = n * 10 + (*text - '0');
+        if (n >= kSaturated)
+            return kSaturated;
+    }
+    return n;
+}
+
+// The chain's item under the first section of that name.
+Item *chain_item(Section *chain, const char *section, const char *key)
+{
+    return findItemlist(findSection(rewindSection(chain), section), key);
+}
+
+int check_enable(Section *chain, const char *pred, const char *enable)
+{
+    if (!isDigit(pred)) {
+        log_message(kLogError, "chkItemEnable():: precedessor number[%s] is not digit!!\n",
+                    pred != nullptr ? pred : "");
+        return -1;
+    }
+    const long long n = leading_number(pred);
+    if (n == 0)
+        return 1;
+    // Only a filled row can be a predecessor; a larger number would read
+    // past them.
+    if (n > static_cast<long long>(kRuleRowsFilled)) {
+        log_message(kLogError, "chkItemEnable():: precedessor number[%s] is invalid!!\n", pred);
+        return -1;
+    }
+    const ItemRule &row = data_list[n - 1];
+    if (strcmp(row.id, pred) != 0) {
+        log_message(kLogError, "chkItemEnable():: data id[%s] and precedessor[%s] are not match!!\n",
+                    row.id, pred);
+        return -1;
+    }
+    // As large as any stored value: a long value is compared whole, never
+    // cut to a prefix that might equal the enable text.
+    char value[sizeof(Item{}.value)] = {};
+    if (!findValue(chain, row.section, row.item, value)) {
+        log_message(kLogError, "chkItemEnable():: value not found [%s][%s]!!\n", row.section, row.item);
+        return -1;
+    }
+    if (strcasecmp(value, enable != nullptr ? enable : "") != 0)
+        return 0;
+    if (leading_number(row.pred) != 0) {
+        const int up = check_enable(chain, row.pred, row.enable);
+        if (up != 1)
+            return up;
+    }
+    return 1;
+}
+
+} // namespace
+
+VORN_EXPORT int findItemIndex(const char *section, const char *item)
+{
+    if (section == nullptr || item == nullptr)
+        return -1;
+    for (size_t i = 0; i < kRuleRows && data_list[i].id != nullptr; ++i)
+        if (strcmp(data_list[i].section, section) == 0 && strcmp(data_list[i].item, item) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+VORN_EXPORT int chkItemEnable(Section *sect, const char *pred, const char *enable)
+{
+    return check_enable(sect, pred, enable);
+}
+
+VORN_EXPORT Item *verifyData(Section *sect)
+{
+    Item *result = nullptr;
+    for (size_t i = 0; i < kRuleRows && data_list[i].id != nullptr; ++i) {
+        const ItemRule &row = data_list[i];
+        log_message(kLogDebugErr, "verifyData():: check [%s][%s]\n", row.section, row.item);
+        char value[sizeof(Item{}.value)] = {};
+        if (!findValue(sect, row.section, row.item, value)) {
+            result = createItem(row.item, "item not found", nullptr);
+            break;
+        }
+        if (leading_number(row.pred) > 0) {
+            const int enabled = check_enable(sect, row.pred, row.enable);
+            if (enabled == 0) {
+                log_message(kLogDebugErr, "verifyData():: [%s][%s] is disabled.\n", row.section, row.item);
+                continue;
+            }
+            if (enabled < 0) {
+                result = chain_item(sect, row.section, row.item);
+                break;
+            }
+        }
+        if (row.isip[0] == '1') {
+            if (!verify_ip(value)) {
+                log_message(kLogError, "verifyData():: the IP(%s) is invalid.\n", value);
+                result = chain_item(sect, row.section, row.item);
+                break;
+            }
+        } else if (row.max[0] == 'x') {
+            if (!isxDigit(value)) {
+                log_message(kLogError, "verifyData():: the data must be 0x12AB format.\n");
+                result = chain_item(sect, row.section, row.item);
+            }
+        } else if (isDigit(row.max) && leading_number(row.max) > 0) {
+            if (value[0] == '\0') {
+                log_message(kLogDebugErr, "verifyData():: [%s][%s] is blank.\n", row.section, row.item);
+                continue;
+            }
+            const long long v = isDigit(value) ? leading_number(value) : -1;
+            if (v < leading_number(row.min) || v > leading_number(row.max)) {
+                log_message(kLogError, "verifyData():: the data must be %s - %s\n", row.min, row.max);
+                result = chain_item(sect, row.section, row.item);
+            }
+        }
+    }
+    log_message(kLogInfoErr, "verifyData():: Verified %s.\n", result == nullptr ? "OK" : "FAIL!!");
+    return result;
+}

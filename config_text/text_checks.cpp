@@ -1,0 +1,69 @@
+// Small text tests and the dotted-address parser used by the validation and
+// the import.
+#include <vorncfg/config_text.h>
+
+#include "abi/export.h"
+#include "config_text/rule_table.h"
+#include "util/log.h"
+
+#include <arpa/inet.h>
+#include <string.h>
+
+using vorn::util::kLogDebugErr;
+using vorn::util::kLogError;
+using vorn::util::log_message;
+
+namespace vorn::config_text {
+
+// Only the shape: a text like "a.b.c.d" passes; the import's parsers decide
+// what the numbers are.
+int verify_ip(const char *text)
+{
+    if (text == nullptr)
+        text = "";
+    const size_t len = strlen(text);
+    size_t dots = 0;
+    for (const char *p = text; *p != '\0'; ++p)
+        dots += *p == '.';
+    if (len >= 7 && len <= 15 && dots == 3)
+        return 1;
+    log_message(kLogError, "verifyIP():: IP[%s] is invalid.\n", text);
+    return 0;
+}
+
+} // namespace vorn::config_text
+
+VORN_EXPORT int str2inet(const char *text, unsigned char *out)
+{
+    if (!vorn::config_text::verify_ip(text) || out == nullptr) {
+        log_message(kLogError, "str2inet():: convert IP string to inet_addr FAILED!!\n");
+        return 0;
+    }
+    // inet_addr's result is already in network order in memory: first octet first.
+    const in_addr_t address = inet_addr(text);
+    memcpy(out, &address, 4);
+    log_message(kLogDebugErr, "str2inet():: %s = %u.%u.%u.%u\n", text, out[0], out[1], out[2], out[3]);
+    return 1;
+}
+
+VORN_EXPORT int isDigit(const char *text)
+{
+    if (text == nullptr)
+        return 0;
+    for (; *text != '\0'; ++text)
+        if (*text < '0' || *text > '9')
+            return 0;
+    return 1;
+}
+
+VORN_EXPORT int isxDigit(const char *text)
+{
+    if (text == nullptr || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
+        return 0;
+    for (const char *p = text + 2; *p != '\0'; ++p) {
+        const char c = *p;
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+            return 0;
+    }
+    return 1;
+}
