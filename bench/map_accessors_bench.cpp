@@ -1,8 +1,8 @@
 // Benchmark, not a test: wall time of one get and one set per encoding, for
 // each store, on the simulated unit. Prints figures and never fails on them.
 //
-//   board/run -- build/release/tests/bench/bench_map_accessors [ITERATIONS]
-//   board/run -- build/release/tests/bench/bench_map_accessors once CASE get|set
+//   board/run -- build/release/bench/bench_map_accessors [ITERATIONS]
+//   board/run -- build/release/bench/bench_map_accessors once CASE get|set
 //
 // "once" makes exactly one call, so that a syscall count of the process
 // (strace -f -c) minus that of "once none get" is the cost of one call.
