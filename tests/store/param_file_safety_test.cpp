@@ -35,21 +35,6 @@ Bytes patterned(size_t n, uint8_t salt)
     return b;
 }
 
-// Waits for a child at most `seconds`; kills it and fails when it overstays.
-int wait_bounded(pid_t pid, int seconds)
-{
-    for (int i = 0; i < seconds * 100; i++) {
-        int status;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return status;
-        usleep(10000);
-    }
-    kill(pid, SIGKILL);
-    int status;
-    waitpid(pid, &status, 0);
-    ADD_FAILURE() << "child " << pid << " did not finish in " << seconds << " s";
-    return status;
-}
 
 TEST_F(ParamSafetyTest, write_failing_after_any_byte_leaves_the_old_image)
 {
@@ -88,7 +73,7 @@ TEST_F(ParamSafetyTest, writer_killed_midway_leaves_the_old_image)
             write_to_flash(2000, v, 4);
             _exit(0);
         }
-        int status = wait_bounded(pid, 30);
+        int status = wait_child(pid, 30);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "k=" << k;
         ASSERT_EQ(param_file(), old) << "image changed by a writer killed after " << k << " bytes";
     }
@@ -119,7 +104,7 @@ TEST_F(ParamSafetyTest, concurrent_writers_lose_no_update)
         }
     }
     for (pid_t p : pids) {
-        int status = wait_bounded(p, 120);
+        int status = wait_child(p, 120);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     Bytes file = param_file();
@@ -182,7 +167,7 @@ TEST_F(ParamSafetyTest, readers_never_see_a_torn_image_while_writers_run_and_die
             writer(w);
     }
     for (pid_t p : readers) {
-        int status = wait_bounded(p, 120);
+        int status = wait_child(p, 120);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a reader saw a torn image";
     }
     for (pid_t p : writers) {

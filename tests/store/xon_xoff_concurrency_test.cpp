@@ -33,20 +33,6 @@ int toggle_own_flag(void (*set)(unsigned, unsigned), unsigned (*get)(unsigned))
     return lost ? 1 : 0;
 }
 
-int wait_bounded(pid_t pid, int seconds)
-{
-    for (int i = 0; i < seconds * 100; i++) {
-        int status;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return status;
-        usleep(10000);
-    }
-    kill(pid, SIGKILL);
-    int status;
-    waitpid(pid, &status, 0);
-    ADD_FAILURE() << "child " << pid << " did not finish in " << seconds << " s";
-    return status;
-}
 
 class XonXoffConcurrencyTest : public UnitTest {};
 
@@ -59,8 +45,8 @@ TEST_F(XonXoffConcurrencyTest, writers_of_the_two_flags_lose_no_update)
     pid_t permit = fork();
     if (permit == 0)
         _exit(toggle_own_flag(set_permit_control, get_permit_control));
-    int s1 = wait_bounded(special, 60);
-    int s2 = wait_bounded(permit, 60);
+    int s1 = wait_child(special, 60);
+    int s2 = wait_child(permit, 60);
     EXPECT_TRUE(WIFEXITED(s1) && WEXITSTATUS(s1) == 0) << "special flag lost an update";
     EXPECT_TRUE(WIFEXITED(s2) && WEXITSTATUS(s2) == 0) << "permit flag lost an update";
 }

@@ -9,6 +9,7 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace vorn::test {
@@ -39,6 +40,10 @@ void clear_fault(const char *name);
 
 // A journal file under /run/board/journal; empty when missing.
 std::string journal(const char *name);
+
+// Waits for a child process at most `seconds`; a child that overstays is
+// killed and the test fails. Returns the wait status.
+int wait_child(pid_t pid, int seconds);
 
 std::string read_file(const std::string &path);
 void write_file(const std::string &path, const Bytes &bytes);
