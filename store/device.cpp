@@ -27,7 +27,7 @@ void read_board_device(const char *path, void *buf, size_t n)
 {
     int fd;
     for (;;) {
-        fd = ::open(path, O_RDWR | O_DSYNC | O_CLOEXEC);
+        fd = ::open(path, O_RDWR | O_DSYNC); // the drivers expect exactly these flags
         ::usleep(kDevicePauseUs);
         if (fd >= 0)
             break;

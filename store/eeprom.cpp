@@ -16,7 +16,7 @@ constexpr useconds_t kOpenRetryUs = 10000;
 int open_device(EepromOpen mode)
 {
     for (;;) {
-        int fd = ::open(kEepromDevice, O_RDWR | O_CLOEXEC);
+        int fd = ::open(kEepromDevice, O_RDWR); // the driver expects exactly this flag
         if (fd >= 0 || mode == EepromOpen::once)
             return fd;
         ::usleep(kOpenRetryUs);
