@@ -17,6 +17,11 @@
 
 using namespace vorn::test;
 
+// Counts the library's calls of open_fs: this definition in the program comes
+// first in lookup order, so the library's own calls reach it.
+static int g_open_fs_calls = 0;
+extern "C" void open_fs(void) { ++g_open_fs_calls; }
+
 namespace {
 
 class FileHelpers : public UnitTest {};
@@ -106,6 +111,22 @@ TEST_F(FileHelpers, exist_fopen_unlink)
     EXPECT_EQ(safe_unlink("/tmp/g"), 0);
     EXPECT_FALSE(exists("/tmp/g"));
     EXPECT_EQ(safe_unlink("/tmp/g"), -1);
+}
+
+TEST_F(FileHelpers, only_a_write_mode_open_calls_open_fs)
+{
+    write_file("/tmp/f", {'1'});
+    const struct {
+        const char *mode;
+        int calls;
+    } cases[] = {{"r", 0}, {"rb", 0}, {"r+", 1}, {"w", 1}, {"a", 1}, {"w+", 1}};
+    for (const auto &c : cases) {
+        g_open_fs_calls = 0;
+        FILE *f = safe_fopen("/tmp/f", c.mode);
+        ASSERT_NE(f, nullptr) << c.mode;
+        fclose(f);
+        EXPECT_EQ(g_open_fs_calls, c.calls) << c.mode;
+    }
 }
 
 TEST_F(FileHelpers, paced_wrappers_pause_one_second)
