@@ -167,28 +167,38 @@ TEST(GsmLock, a_holder_that_ends_releases_it)
     int id = gsm_uart_semaphore_init();
     ASSERT_GE(id, 0);
     for (int how : {0, SIGKILL}) { // ends by exiting, then by being killed
-        int pipefd[2];
+        // pipefd: the child reports it holds the lock; go: the parent lets it end,
+        // so the parent sees it held before the holder's exit undoes it.
+        int pipefd[2], go[2];
         ASSERT_EQ(pipe(pipefd), 0);
+        ASSERT_EQ(pipe(go), 0);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             close(pipefd[0]);
+            close(go[1]);
             unsigned char b = semaphore_lock(gsm_uart_semaphore_init()) == 1 ? 'L' : 'F';
             if (write(pipefd[1], &b, 1) != 1)
                 _exit(3);
-            if (how == 0)
+            if (how == 0) {
+                read_byte(go[0], 5000);
                 _exit(0);
+            }
             pause();
             _exit(4);
         }
         close(pipefd[1]);
+        close(go[0]);
         ASSERT_EQ(read_byte(pipefd[0], 5000), 'L');
         EXPECT_EQ(value_of(id), 0);
         if (how)
             kill(pid, how);
+        else
+            EXPECT_EQ(write(go[1], "x", 1), 1);
         int status = reap(pid, 5000);
         EXPECT_EQ(status, how ? 128 + how : 0);
         close(pipefd[0]);
+        close(go[1]);
         EXPECT_EQ(value_of(id), 1);
         EXPECT_EQ(lock_within(id, 5), 1);
         EXPECT_EQ(semaphore_unlock(id), 1);
