@@ -1,3 +1,4 @@
+#include "tests/support/capture.h"
 #include "vorncfg/ring_stp.h"
 
 #include <gtest/gtest.h>
@@ -73,27 +74,6 @@ TEST(ErrorText, header_constants_carry_the_documented_numbers)
     EXPECT_EQ(U_ERR_BH_INTERVAL_RANGE, 104);
 }
 
-// Runs fn with standard output sent to a file and returns what it wrote.
-template <typename Fn>
-std::string capture_stdout(Fn fn)
-{
-    fflush(stdout);
-    FILE *tmp = tmpfile();
-    int saved = dup(STDOUT_FILENO);
-    dup2(fileno(tmp), STDOUT_FILENO);
-    fn();
-    fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-    std::string out;
-    rewind(tmp);
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, tmp)) > 0)
-        out.append(buf, n);
-    fclose(tmp);
-    return out;
-}
 
 TEST(ErrorText, print_writes_one_exact_line)
 {
@@ -109,7 +89,7 @@ TEST(ErrorText, print_writes_one_exact_line)
         {65535, "Error #65535: unknown error\n"},
     };
     for (const Row &r : rows)
-        EXPECT_EQ(capture_stdout([&] { U_ErrPrintMsg(r.code); }), r.line);
+        EXPECT_EQ(vorn::test::capture([&] { U_ErrPrintMsg(r.code); }).out, r.line);
 }
 
 } // namespace
