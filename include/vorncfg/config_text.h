@@ -130,6 +130,13 @@ int isDigit(const char *text);
 /* 1 when text is "0x" or "0X" followed only by hexadecimal digits, else 0. */
 int isxDigit(const char *text);
 
+/* ---- time zone ----------------------------------------------------------- */
+
+/* Standard-time offset of a time-zone city index (0..62), in minutes, positive
+ * west of Greenwich as in a TZ text (index 46 gives -480, 36 gives -210);
+ * 0 for an index of 63 or more. */
+int parse_tz(unsigned int city_index);
+
 #ifdef __cplusplus
 }
 #endif
