@@ -15,3 +15,20 @@ fail() {
   echo "  exit: $rc" >&2
   failures=$((failures + 1))
 }
+
+# expect ARGS... <<<WANT: exit 0, exactly WANT on standard output, nothing on
+# standard error
+expect() {
+  local want; want=$(cat)
+  run "$@"
+  [[ $rc == 0 && $out == "$want" && -z $err ]] || fail "vorncfg $* should print: $want"
+}
+
+# finish NAME: the summary line and the script's exit status
+finish() {
+  if ((failures)); then
+    echo "$failures failure(s)" >&2
+    exit 1
+  fi
+  echo "$1: all checks passed"
+}
