@@ -8,6 +8,10 @@ namespace vorn::tool {
 // net: one line per LAN (get_network_conf), then the name servers in use.
 int run_net(int argc, char **argv, bool json);
 
+// tz: the stored city index, its standard offset, the daylight-saving rule
+// and the TZ text of the time-zone files.
+int run_tz(int argc, char **argv, bool json);
+
 } // namespace vorn::tool
 
 #endif

@@ -36,6 +36,9 @@ const char kHelp[] =
     "  net                       the address, netmask and gateway in force on each\n"
     "                            LAN (one line for bridged LANs), then the name\n"
     "                            servers in use\n"
+    "  tz                        the stored time-zone city index, its standard\n"
+    "                            offset in minutes, the daylight-saving rule and\n"
+    "                            the TZ text\n"
     "  help                      this text\n"
     "\n"
     "options:\n"
@@ -43,7 +46,9 @@ const char kHelp[] =
     "                            objects, get an object {\"name\", \"index\",\n"
     "                            \"value\"} (an array of them for every index);\n"
     "                            text values also carry \"hex\", all field bytes;\n"
-    "                            net an object {\"lan_mode\", \"lans\", \"dns\"}\n"
+    "                            net an object {\"lan_mode\", \"lans\", \"dns\"};\n"
+    "                            tz {\"city_index\", \"offset_minutes\",\n"
+    "                            \"daylight_rule\", \"tz\"} (null when off/none)\n"
     "\n"
     "indexes (decimal), in this order:\n"
     "  lan 0..1 (0 = LAN1), entry 0..3, stp_port 1..2, port 1..16,\n"
@@ -278,5 +283,6 @@ int main(int argc, char **argv)
     if (strcmp(cmd, "set") == 0)
         return cmd_set(rest, rargs);
     if (strcmp(cmd, "net") == 0) return run_net(rest, rargs, json);
+    if (strcmp(cmd, "tz") == 0) return run_tz(rest, rargs, json);
     return usage(("unknown command '" + std::string(cmd) + "'").c_str());
 }
