@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154 # tool comes from the sourcing script
 # Shared by the tool's test scripts (sourced): runs the tool as a user does and
 # records failures. The sourcing script sets tool=(EMULATOR... TOOL) first.
 failures=0 out="" err="" rc=0
