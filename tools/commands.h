@@ -5,6 +5,9 @@
 
 namespace vorn::tool {
 
+// defaults [--full]: restore_default, or restore_default2 with --full.
+int run_defaults(int argc, char **argv, bool json);
+
 } // namespace vorn::tool
 
 #endif
