@@ -12,6 +12,9 @@ int run_net(int argc, char **argv, bool json);
 // and the TZ text of the time-zone files.
 int run_tz(int argc, char **argv, bool json);
 
+// defaults [--full]: restore_default, or restore_default2 with --full.
+int run_defaults(int argc, char **argv, bool json);
+
 } // namespace vorn::tool
 
 #endif

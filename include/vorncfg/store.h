@@ -766,6 +766,62 @@ int system_share_memory_detach(const void *addr);
 
 /* ---- end of GSM serial-line lock and shared memory --------------------- */
 
+/* ---- one image write for many sets --------------------------------------
+ * Between vorn_batch_begin and vorn_batch_commit, parameter-file setters (and
+ * write_to_flash) write nothing: their bytes are kept as pending changes, and
+ * parameter-file getters (and read_from_flash) see them over the image as it
+ * was at the batch's first get. The commit then takes the image lock, reads
+ * the image as it is now, changes only the bytes (for the XON/XOFF control
+ * word, only the bits) that the batch set, and writes the image once, safely:
+ * a concurrent writer's update of another parameter is neither lost nor
+ * overwritten. EEPROM setters are not batched: each still writes its field to
+ * the device at the call.
+ * Begins nest: only the commit matching the first begin writes. The batch
+ * belongs to the process, not to a thread: while it is open, the sets and
+ * gets of every thread of the process join it, and begin, commit and abort
+ * from any thread count against the same nesting (the calls are serialised,
+ * so the batch is never torn). A child made by fork starts outside any
+ * batch; the parent's stays the parent's. A process that ends inside a batch,
+ * by exit, crash or signal, writes nothing of it. */
+
+/* Opens a batch, or one more level of the open one. */
+void vorn_batch_begin(void);
+/* Closes one level. The outermost commit writes the pending changes; it
+ * returns 0 when the image holds them (or there were none), and -1 when the
+ * write failed, when an inner vorn_batch_abort discarded the batch, or when
+ * no batch was open; after -1 the image is whole and holds what it held
+ * before. An inner commit writes nothing and returns 0. The batch ends either
+ * way. */
+int vorn_batch_commit(void);
+/* Closes one level and discards the batch: nothing of it is written, and the
+ * outermost commit of an enclosing level then returns -1. */
+void vorn_batch_abort(void);
+
+/* ---- end of one image write for many sets ------------------------------- */
+
+/* ---- factory defaults ---------------------------------------------------
+ * Both routines put the stored settings back to factory values: the network
+ * addresses, address modes, host names and DNS servers from the unit's own
+ * factory copies in the EEPROM, everything else to fixed values. The
+ * parameter image is read and written once per routine, in one batch (inside
+ * a caller's batch, at the caller's commit); EEPROM settings are written field
+ * by field as the routine goes. Each takes some 25 ms of device pauses. */
+
+/* The basic reset (it also writes the model name "TK3216"). Returns 0, or -1
+ * when the parameter image could not be written (it then holds what it held
+ * before; the EEPROM settings are written regardless). */
+int restore_default(void);
+/* The full reset: also the per-port packing, FIFO, discard, serial-timeout and
+ * alert settings, UDP group 1 of every port enabled, ARP intervals, all seven
+ * alert-mail switches, logging, LAN mode and an NTP server; then sets the
+ * clock to 2000-01-01 00:00:00, copies it to the real-time clock and removes
+ * /jffs2/tz_file.txt. Returns the result of that last shell command (as
+ * system() gives it: 0 when it succeeded), or -1 when the parameter image
+ * could not be written (it then holds what it held before). */
+int restore_default2(void);
+
+/* ---- end of factory defaults -------------------------------------------- */
+
 #ifdef __cplusplus
 }
 #endif
