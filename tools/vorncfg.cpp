@@ -93,7 +93,7 @@ std::string store_failure(const Param &p, int code)
     bool file = p.store == Store::file;
     std::string where = file ? "parameter file /jffs2/user_parameter.txt" : "EEPROM /dev/vorn_eeprom";
     switch (code) {
-    case ETIMEDOUT: return where + " (or its lock) stayed unavailable for the whole wait";
+    case ETIMEDOUT: return where + ": still unavailable when the bounded wait ended";
     case EINVAL:
         if (file)
             return where + " is not a regular file";
