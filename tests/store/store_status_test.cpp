@@ -38,13 +38,19 @@ double now_ms()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+// Puts back the modes a case changed. chmod follows links, and a case's link
+// may lead to a device node shared with the host: only a regular file is touched.
+void restore_modes()
+{
+    chmod("/jffs2", 0755);
+    struct stat st;
+    if (lstat(kFile, &st) == 0 && S_ISREG(st.st_mode))
+        chmod(kFile, 0600);
+}
+
 class StoreStatusTest : public UnitTest {
 protected:
-    void TearDown() override
-    {
-        chmod("/jffs2", 0755);
-        chmod(kFile, 0600);
-    }
+    void TearDown() override { restore_modes(); }
 };
 
 // baud_rate of COM1 is the dword at file offset 996.
@@ -121,8 +127,7 @@ TEST_F(StoreStatusTest, broken_or_planted_parameter_file_paths_report_why_at_onc
             EXPECT_EQ(param_file(), before) << "a failed set changed the image";
         }
         EXPECT_FALSE(exists("/tmp/elsewhere.lock"));
-        chmod("/jffs2", 0755);
-        chmod(kFile, 0600);
+        restore_modes();
     }
 }
 
