@@ -36,15 +36,17 @@ extern int gsm_uart_key;
 /* ---- parameter-image primitives --------------------------------------- */
 
 /* Copies length bytes at offset of the image into buffer (missing file bytes
- * read as zero; a missing file is created empty). Returns buffer. A range
- * beyond the 7020-byte image copies nothing. */
+ * read as zero; a missing file is created empty where /jffs2 allows it).
+ * Returns buffer. A range beyond the 7020-byte image, or a file that cannot be
+ * read, copies nothing; vorn_store_status() says which. */
 void *read_from_flash(unsigned int offset, void *buffer, unsigned int length);
 
 /* Stores length bytes at offset of the image; every other byte, and any tail
  * beyond 7020 bytes, is kept. Atomic: readers and other writers see either
- * the old or the new image, and concurrent writers lose no update. Returns 0,
- * or -1 when the range lies beyond the image or the new image could not be
- * written (the file then still holds the old one). */
+ * the old or the new image, and concurrent writers lose no update; once it
+ * returned 0 the new image survives a power cut. Returns 0, or -1 when the
+ * range lies beyond the image or the new image could not be written (the
+ * file then still holds the old one); vorn_store_status() says why. */
 int write_to_flash(unsigned int offset, const void *buffer, unsigned int length);
 
 /* ---- device identity and serial modules -------------------------------- */

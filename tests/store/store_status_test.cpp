@@ -229,29 +229,39 @@ TEST_F(StoreStatusTest, user_name_setter_reports_the_missing_eeprom_at_once)
     EXPECT_EQ(vorn_store_status(), 0) << "a device that appears within the wait is a success";
 }
 
-TEST_F(StoreStatusTest, another_users_directory_lock_does_not_stop_writes)
+// A child process that holds an exclusive flock on path for hold_ms; returns
+// once the lock is held.
+pid_t hold_lock_in_child(const char *path, int hold_ms)
 {
-    int pipefd[2];
-    ASSERT_EQ(pipe(pipefd), 0);
-    pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        int dir = open("/jffs2", O_RDONLY | O_DIRECTORY);
-        flock(dir, LOCK_EX);
-        (void)!write(pipefd[1], "x", 1);
-        pause();
+    int ready[2];
+    if (pipe(ready) != 0)
+        abort();
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fd = open(path, O_RDONLY);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0)
+            _exit(1);
+        (void)!write(ready[1], "x", 1);
+        usleep(static_cast<useconds_t>(hold_ms) * 1000);
         _exit(0);
     }
     char c;
-    ASSERT_EQ(read(pipefd[0], &c, 1), 1);
+    if (read(ready[0], &c, 1) != 1)
+        ADD_FAILURE() << "the lock holder did not take " << path;
+    close(ready[0]);
+    close(ready[1]);
+    return pid;
+}
+
+TEST_F(StoreStatusTest, another_users_directory_lock_does_not_stop_writes)
+{
+    pid_t holder = hold_lock_in_child("/jffs2", 60 * 1000);
     double start = now_ms();
     set_baud_rate(1, 4);
     EXPECT_EQ(vorn_store_status(), 0);
     EXPECT_LT(now_ms() - start, kPromptMs);
     kill(holder, SIGKILL);
     wait_child(holder, 10);
-    close(pipefd[0]);
-    close(pipefd[1]);
 
     struct stat st;
     ASSERT_EQ(lstat(kLock, &st), 0);
@@ -266,27 +276,13 @@ TEST_F(StoreStatusTest, another_users_directory_lock_does_not_stop_writes)
 TEST_F(StoreStatusTest, a_writer_waits_for_the_lock_while_another_writer_holds_it)
 {
     set_baud_rate(1, 1); // makes the lock file
-    int pipefd[2];
-    ASSERT_EQ(pipe(pipefd), 0);
-    pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        int fd = open(kLock, O_RDONLY);
-        flock(fd, LOCK_EX);
-        (void)!write(pipefd[1], "x", 1);
-        usleep(300 * 1000);
-        _exit(0);
-    }
-    char c;
-    ASSERT_EQ(read(pipefd[0], &c, 1), 1);
+    pid_t holder = hold_lock_in_child(kLock, 300);
     double start = now_ms();
     set_baud_rate(1, 2);
     EXPECT_EQ(vorn_store_status(), 0);
     EXPECT_GE(now_ms() - start, 200.0) << "the set did not wait for the lock";
     EXPECT_EQ(get_baud_rate(1), 2u);
-    wait_child(holder, 10);
-    close(pipefd[0]);
-    close(pipefd[1]);
+    EXPECT_EQ(wait_child(holder, 10), 0);
 }
 
 // Runs fn in a child process; the child reports the status it saw and how
