@@ -201,6 +201,16 @@ run get hostname 0
 rm /run/board/fault/eeprom_missing
 expect_ok operator get username
 
+# ---- a set that returned is on flash: the new image's data, its name, then
+# the directory that holds the name
+if command -v strace >/dev/null; then
+  strace -f -y -e trace=fsync,rename,renameat,renameat2 -o /tmp/sync.trace "${tool[@]}" set baud_rate 1 3
+  steps=$(sed -nE 's/^([0-9]+ +)?fsync\([0-9]+<([^>]*)>\).*/fsync \2/p; s/^([0-9]+ +)?rename[a-z0-9]*\(.*= 0$/rename/p' /tmp/sync.trace |
+    tr '\n' ';')
+  [[ $steps == "fsync $pfile.new;rename;fsync /jffs2;" ]] || fail "set syncs the image, renames, syncs /jffs2: got '$steps'"
+  expect_ok 3 get baud_rate 1
+fi
+
 # ---- help names every command and encoding
 run help
 for word in list get set --json -- byte word dword ipv4 mac text bytes "exit status" "decimal digits only"; do
