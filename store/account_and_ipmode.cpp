@@ -14,7 +14,7 @@ VORN_EXPORT void set_username(const void *src)
 // Callers test for -1 to tell a refused LAN from a stored mode.
 VORN_EXPORT int get_ipmode(unsigned int lan)
 {
-    if (!vorn::store::index_valid(vorn::store::row::ipmode, lan, 0))
+    if (vorn::store::refuse_index(vorn::store::row::ipmode, lan, 0))
         return -1;
     return static_cast<int>(vorn::store::get_number(vorn::store::row::ipmode, lan));
 }

@@ -3,8 +3,11 @@
 #include "abi/export.h"
 #include "store/eeprom.h"
 #include "store/uart_record.h"
+#include "store/store_status.h"
+#include "store/store_wait.h"
 #include "vorncfg/store.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -22,18 +25,23 @@ constexpr uint32_t kModelNameOffset = 16;
 constexpr size_t kModelNameSize = 16;
 
 // The board drivers want a pause after every open attempt and after the read.
+// Sets the store status; a device that does not open leaves buf as it was.
 void read_board_device(const char *path, void *buf, size_t n)
 {
-    int fd;
-    for (;;) {
-        fd = ::open(path, O_RDWR | O_DSYNC); // the drivers expect exactly these flags
-        ::usleep(kDevicePauseUs);
-        if (fd >= 0)
-            break;
+    vorn::store::Deadline deadline;
+    int err = 0;
+    // the drivers expect exactly these flags
+    int fd = vorn::store::open_waiting(path, O_RDWR | O_DSYNC, 0, deadline, kDevicePauseUs, err,
+                                       vorn::store::Pause::after_every);
+    if (fd < 0) {
+        vorn::store::set_status(err);
+        return;
     }
-    (void)!::read(fd, buf, n);
+    ssize_t got = ::read(fd, buf, n);
+    err = got < 0 ? errno : (static_cast<size_t>(got) == n ? 0 : EIO);
     ::usleep(kDevicePauseUs);
     ::close(fd);
+    vorn::store::set_status(err);
 }
 
 using vorn::store::read_uart_record;
@@ -98,11 +106,14 @@ int allowed_mode(const UartRecord &r, int port, int mode)
 
 VORN_EXPORT void get_model_name(char *buffer)
 {
-    uint8_t field[kModelNameSize];
+    uint8_t field[kModelNameSize] = {};
     vorn::store::eeprom_read(kModelNameOffset, field, sizeof field);
+    int read = vorn::store::status();
     for (size_t i = 0; i < sizeof field; i++)
         buffer[i] = field[i] == 0xFF ? 0 : static_cast<char>(field[i]);
     int count = get_com_number();
+    if (read != 0)
+        vorn::store::set_status(read); // the first failure is the one to report
     if (count < 1 || count > 16)
         count = 16;
     buffer[4] = static_cast<char>('0' + count / 10);

@@ -1,5 +1,9 @@
 #include "store/eeprom.h"
 
+#include "store/store_status.h"
+#include "store/store_wait.h"
+
+#include <errno.h>
 #include <fcntl.h>
 #include <string.h>
 #include <sys/ioctl.h>
@@ -11,56 +15,70 @@ namespace {
 
 // Positions the descriptor: the driver takes a pointer to a 32-bit byte offset.
 constexpr unsigned long kEepromSeek = 0x8000;
-constexpr useconds_t kOpenRetryUs = 10000;
 
-int open_device(EepromOpen mode)
+int open_device(EepromOpen mode, int &err)
 {
-    for (;;) {
+    if (mode == EepromOpen::once) {
         int fd = ::open(kEepromDevice, O_RDWR); // the driver expects exactly this flag
-        if (fd >= 0 || mode == EepromOpen::once)
-            return fd;
-        ::usleep(kOpenRetryUs);
+        err = fd < 0 ? errno : 0;
+        return fd;
     }
+    Deadline deadline;
+    return open_waiting(kEepromDevice, O_RDWR, 0, deadline, kRetryPauseUs, err);
 }
 
 enum class Dir { read, write };
 
-// The device protocol: open, position, one transfer, close. Transfer results
-// are deliberately not examined: the stores report nothing to the caller.
-void transfer(uint32_t offset, uint8_t *buf, size_t n, Dir dir, EepromOpen mode)
+// The device protocol: open, position, one transfer, close. A transfer is made
+// only once the device stands at the offset: at any other place a write would
+// overwrite another parameter and a read would return one.
+int transfer(uint32_t offset, uint8_t *buf, size_t n, Dir dir, EepromOpen mode)
 {
     if (n > kEepromMaxTransfer)
-        return;
-    int fd = open_device(mode);
+        return ERANGE;
+    int err = 0;
+    int fd = open_device(mode, err);
     if (fd < 0)
-        return;
+        return err;
     int32_t pos = static_cast<int32_t>(offset);
-    (void)::ioctl(fd, kEepromSeek, &pos);
-    if (dir == Dir::read)
-        (void)!::read(fd, buf, n);
-    else
-        (void)!::write(fd, buf, n);
+    if (::ioctl(fd, kEepromSeek, &pos) < 0) {
+        err = errno;
+        ::close(fd);
+        return err;
+    }
+    ssize_t done = dir == Dir::read ? ::read(fd, buf, n) : ::write(fd, buf, n);
+    if (done < 0)
+        err = errno;
+    else if (static_cast<size_t>(done) != n)
+        err = EIO;
     ::close(fd);
+    return err;
 }
 
 } // namespace
 
-void eeprom_read(uint32_t offset, uint8_t *buf, size_t n)
+bool eeprom_read(uint32_t offset, uint8_t *buf, size_t n)
 {
     uint8_t local[kEepromMaxTransfer] = {};
-    if (n > kEepromMaxTransfer)
-        return;
-    transfer(offset, local, n, Dir::read, EepromOpen::retry);
-    memcpy(buf, local, n);
+    int err = transfer(offset, local, n, Dir::read, EepromOpen::retry);
+    set_status(err);
+    // A short read still hands over what came, the rest as zeros.
+    if (err == 0 || err == EIO)
+        memcpy(buf, local, n);
+    return err == 0;
 }
 
-void eeprom_write(uint32_t offset, const uint8_t *buf, size_t n, EepromOpen mode)
+bool eeprom_write(uint32_t offset, const uint8_t *buf, size_t n, EepromOpen mode)
 {
     uint8_t local[kEepromMaxTransfer];
-    if (n > kEepromMaxTransfer)
-        return;
+    if (n > kEepromMaxTransfer) {
+        set_status(ERANGE);
+        return false;
+    }
     memcpy(local, buf, n);
-    transfer(offset, local, n, Dir::write, mode);
+    int err = transfer(offset, local, n, Dir::write, mode);
+    set_status(err);
+    return err == 0;
 }
 
 } // namespace vorn::store

@@ -12,15 +12,19 @@ constexpr size_t kEepromMaxTransfer = 16;
 
 enum class EepromOpen {
     retry, // wait for the device however long it takes (every accessor but one)
-    once,  // one attempt; the transfer silently does not happen (set_username)
+    once,  // one attempt; when it fails the transfer does not happen (set_username)
 };
 
-// Reads n bytes (n <= 16) at offset into buf. Bytes the device does not
-// deliver read as zero.
-void eeprom_read(uint32_t offset, uint8_t *buf, size_t n);
+// Both set the store status (store/store_status.h) and return true when it is 0.
 
-// Writes n bytes (n <= 16) from buf at offset.
-void eeprom_write(uint32_t offset, const uint8_t *buf, size_t n, EepromOpen open = EepromOpen::retry);
+// Reads n bytes (n <= 16) at offset into buf. Bytes the device does not
+// deliver read as zero (and the status says EIO); when the device could not
+// be opened or positioned, buf is left untouched.
+bool eeprom_read(uint32_t offset, uint8_t *buf, size_t n);
+
+// Writes n bytes (n <= 16) from buf at offset. Nothing is written when the
+// device could not be positioned.
+bool eeprom_write(uint32_t offset, const uint8_t *buf, size_t n, EepromOpen open = EepromOpen::retry);
 
 } // namespace vorn::store
 

@@ -2,7 +2,9 @@
 
 #include "store/codec.h"
 #include "store/param_file.h"
+#include "store/store_status.h"
 
+#include <errno.h>
 #include <string.h>
 
 namespace vorn::store {
@@ -12,12 +14,12 @@ namespace {
 // The widest field of any map (an e-mail address or a mail server name).
 constexpr size_t kMaxWidth = 64;
 
-void store_read(const Param &p, uint32_t offset, uint8_t *buf)
+// A failed read leaves buf as it was (zeros for the callers here).
+bool store_read(const Param &p, uint32_t offset, uint8_t *buf)
 {
     if (p.store == Store::eeprom)
-        eeprom_read(offset, buf, p.width);
-    else
-        param_read(offset, buf, p.width);
+        return eeprom_read(offset, buf, p.width);
+    return param_read(offset, buf, p.width);
 }
 
 void store_write(const Param &p, uint32_t offset, const uint8_t *buf, EepromOpen open)
@@ -30,9 +32,17 @@ void store_write(const Param &p, uint32_t offset, const uint8_t *buf, EepromOpen
 
 } // namespace
 
+bool refuse_index(const Param &p, unsigned index, unsigned group)
+{
+    if (index_valid(p, index, group) && p.width <= kMaxWidth)
+        return false;
+    set_status(ERANGE);
+    return true;
+}
+
 uint32_t get_number(const Param &p, unsigned index, unsigned group)
 {
-    if (!index_valid(p, index, group))
+    if (refuse_index(p, index, group))
         return 0;
     uint8_t buf[4] = {};
     store_read(p, offset_of(p, index, group), buf);
@@ -45,7 +55,7 @@ uint32_t get_number(const Param &p, unsigned index, unsigned group)
 
 void set_number(const Param &p, uint32_t value, unsigned index, unsigned group)
 {
-    if (!index_valid(p, index, group))
+    if (refuse_index(p, index, group))
         return;
     uint8_t buf[4];
     switch (p.width) {
@@ -58,16 +68,16 @@ void set_number(const Param &p, uint32_t value, unsigned index, unsigned group)
 
 void get_field(const Param &p, void *dst, unsigned index, unsigned group)
 {
-    if (!index_valid(p, index, group) || p.width > kMaxWidth)
+    if (refuse_index(p, index, group))
         return;
     uint8_t buf[kMaxWidth] = {};
-    store_read(p, offset_of(p, index, group), buf);
-    memcpy(dst, buf, p.width);
+    if (store_read(p, offset_of(p, index, group), buf))
+        memcpy(dst, buf, p.width);
 }
 
 void set_field(const Param &p, const void *src, unsigned index, unsigned group, EepromOpen open)
 {
-    if (!index_valid(p, index, group) || p.width > kMaxWidth)
+    if (refuse_index(p, index, group))
         return;
     uint8_t buf[kMaxWidth];
     memcpy(buf, src, p.width);

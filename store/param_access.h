@@ -11,6 +11,13 @@
 
 namespace vorn::store {
 
+// True, with the store status set to ERANGE, when the index (or the row's
+// width) is refused: the accessor then opens nothing. A caller checking the
+// status must not take the untouched buffer or the 0 for a stored value.
+bool refuse_index(const Param &p, unsigned index, unsigned group);
+
+// Every function below sets the store status (store/store_status.h).
+
 // Numeric rows (byte, word, dword). A refused index reads as 0.
 uint32_t get_number(const Param &p, unsigned index = 0, unsigned group = 0);
 void set_number(const Param &p, uint32_t value, unsigned index = 0, unsigned group = 0);

@@ -7,9 +7,12 @@
 // as applying every set in order.
 #include "store/param_batch.h"
 
+#include "store/store_status.h"
+
 #include "abi/export.h"
 #include "vorncfg/store.h"
 
+#include <errno.h>
 #include <mutex>
 #include <pthread.h>
 #include <string.h>
@@ -82,13 +85,18 @@ void batch_begin()
 int batch_commit()
 {
     std::lock_guard<std::mutex> hold(g_batch.mutex);
-    if (g_batch.depth == 0)
+    if (g_batch.depth == 0) {
+        set_status(EINVAL);
         return -1;
+    }
     if (--g_batch.depth > 0)
         return 0;
     int result = 0;
-    if (g_batch.doomed)
+    set_status(0);
+    if (g_batch.doomed) {
+        set_status(ECANCELED);
         result = -1;
+    }
     else if (g_batch.pending)
         result = image_rewrite(apply, nullptr) ? 0 : -1;
     g_batch.clear();
@@ -106,20 +114,23 @@ void batch_abort()
         g_batch.clear();
 }
 
-bool batch_read(uint32_t offset, void *dst, size_t len)
+bool batch_read(uint32_t offset, void *dst, size_t len, bool *ok)
 {
     std::lock_guard<std::mutex> hold(g_batch.mutex);
     if (g_batch.depth == 0)
         return false;
-    if (!g_batch.have_snapshot) {
-        image_load(g_batch.snapshot);
-        g_batch.have_snapshot = true;
+    // A snapshot that could not be read is tried again by the next get.
+    if (!g_batch.have_snapshot && !(g_batch.have_snapshot = image_load(g_batch.snapshot))) {
+        *ok = false;
+        return true;
     }
     uint8_t *out = static_cast<uint8_t *>(dst);
     for (size_t i = 0; i < len; i++) {
         size_t at = offset + i;
         out[i] = static_cast<uint8_t>((g_batch.snapshot[at] & g_batch.keep[at]) | g_batch.put[at]);
     }
+    set_status(0);
+    *ok = true;
     return true;
 }
 
@@ -134,6 +145,7 @@ bool batch_write(uint32_t offset, const void *src, size_t len, bool *ok)
         g_batch.put[offset + i] = bytes[i];
     }
     g_batch.pending = true;
+    set_status(0);
     *ok = true;
     return true;
 }
@@ -144,6 +156,7 @@ bool batch_modify(uint32_t offset, size_t len, FieldEdit edit, void *ctx, bool *
     if (g_batch.depth == 0)
         return false;
     *ok = len <= kMaxEdit;
+    set_status(*ok ? 0 : EINVAL);
     if (!*ok)
         return true;
     uint8_t from_zeros[kMaxEdit] = {}, from_ones[kMaxEdit];

@@ -21,8 +21,9 @@ int batch_commit();
 void batch_abort();
 
 // The hooks of param_file.cpp. Each returns false, doing nothing, when no
-// batch is open, and the caller then goes to the image itself.
-bool batch_read(uint32_t offset, void *dst, size_t len);
+// batch is open, and the caller then goes to the image itself; otherwise *ok
+// is the call's result, and the store status says why when it is false.
+bool batch_read(uint32_t offset, void *dst, size_t len, bool *ok);
 bool batch_write(uint32_t offset, const void *src, size_t len, bool *ok);
 bool batch_modify(uint32_t offset, size_t len, FieldEdit edit, void *ctx, bool *ok);
 

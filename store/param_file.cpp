@@ -2,27 +2,38 @@
 // the image spans two 4 KiB flash nodes, so an in-place rewrite can be torn by
 // a power cut, lose a concurrent writer's update, or show a reader half of
 // each. Instead every write:
-//   1. takes an exclusive flock on the /jffs2 directory. The directory is the
-//      stable object: the file itself is replaced on every write, and a lock
-//      held on a replaced inode would not exclude the next writer;
+//   1. takes an exclusive flock on /jffs2/user_parameter.txt.lock, a 0600 file
+//      that is created once and never replaced. A lock on the parameter file
+//      itself would not exclude the next writer (the file is replaced on every
+//      write), and one on the directory could be taken by any user who can
+//      open it, stopping every write;
 //   2. reads the current image (and any tail beyond it) under the lock, so no
 //      other writer's update is lost;
-//   3. writes the patched image plus the old tail to a temporary file in the
-//      same directory, fsyncs it so its data is on flash before its name is,
-//      and renames it over the parameter file. rename() is atomic: a reader
-//      opens either the old inode or the new one, and a writer that dies or
-//      fails before the rename leaves the old image in place.
+//   3. writes the patched image plus the old tail to a temporary file created
+//      fresh in the same directory (a stale one, or anything planted under its
+//      name, is removed first and never followed), fsyncs it so its data is on
+//      flash before its name is, renames it over the parameter file and fsyncs
+//      the directory, so that a write that returned survives a power cut.
+//      rename() is atomic: a reader opens either the old inode or the new
+//      one, and a writer that dies or fails before the rename leaves the old
+//      image in place.
 // The lock is released by close (or by the kernel when a writer dies).
 // Readers take no lock: they can only ever see a whole image.
+//
+// The parameter file is never reached through a symbolic link (a set would
+// split the link from its target, a get could create a file elsewhere), and a
+// file that is not a regular file is refused before it is read, so a FIFO or
+// a device can neither block nor feed the image.
 #include "store/param_file.h"
 
 #include "store/param_batch.h"
+#include "store/store_status.h"
+#include "store/store_wait.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,145 +41,233 @@ namespace vorn::store {
 
 namespace {
 
-constexpr useconds_t kOpenRetryUs = 10000;
 // Owner only: the image holds account and mail secrets.
 constexpr mode_t kNewFileMode = 0600;
+// Every open of the image or the lock: never through a link, never blocking
+// on a FIFO or a device, never becoming its controlling terminal.
+constexpr int kSafeOpen = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+// A long tail is copied in large pieces: each write is one flash transaction.
+constexpr size_t kTailChunk = 16384;
+
+const char *name_in_dir(const char *path) { return path + strlen(kParamDir) + 1; }
 
 bool in_image(uint32_t offset, size_t len)
 {
     return offset <= kImageSize && len <= kImageSize - offset;
 }
 
-int open_retrying(const char *path, int flags, mode_t mode = 0)
-{
-    for (;;) {
-        int fd = ::open(path, flags | O_CLOEXEC, mode);
-        if (fd >= 0)
-            return fd;
-        ::usleep(kOpenRetryUs);
+// Closes fd on every way out of a scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
     }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return fd_; }
+    // Closes now and returns the close's errno (0 when it succeeded).
+    int close()
+    {
+        int rc = ::close(fd_);
+        fd_ = -1;
+        return rc == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+int fail(int code)
+{
+    set_status(code);
+    return code;
+}
+
+// 0 for a regular file, EINVAL for anything else (FIFO, device, directory).
+int check_regular(int fd, struct stat &st)
+{
+    if (::fstat(fd, &st) < 0)
+        return errno;
+    return S_ISREG(st.st_mode) ? 0 : EINVAL;
 }
 
 // Reads up to n bytes; a short file leaves the rest as the caller set it.
-ssize_t read_full(int fd, uint8_t *buf, size_t n)
+// Returns 0 or the read's errno.
+int read_full(int fd, uint8_t *buf, size_t n, size_t &got)
 {
-    size_t got = 0;
+    got = 0;
     while (got < n) {
         ssize_t r = ::read(fd, buf + got, n - got);
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)
-            return -1;
+            return errno;
         if (r == 0)
             break;
         got += static_cast<size_t>(r);
     }
-    return static_cast<ssize_t>(got);
+    return 0;
 }
 
-bool write_full(int fd, const uint8_t *buf, size_t n)
+int write_full(int fd, const uint8_t *buf, size_t n)
 {
     size_t put = 0;
     while (put < n) {
         ssize_t w = ::write(fd, buf + put, n - put);
         if (w < 0 && errno == EINTR)
             continue;
-        if (w <= 0)
-            return false;
+        if (w < 0)
+            return errno;
+        if (w == 0)
+            return EIO;
         put += static_cast<size_t>(w);
     }
-    return true;
+    return 0;
 }
 
 // Loads the image from an open parameter file; missing bytes count as zero.
-void load_image(int fd, uint8_t *image)
+int load_image(int fd, uint8_t *image)
 {
     memset(image, 0, kImageSize);
-    if (read_full(fd, image, kImageSize) < 0)
-        memset(image, 0, kImageSize);
+    size_t got;
+    return read_full(fd, image, kImageSize, got);
 }
 
-// Copies whatever follows the image in the old file; fd stands right after it.
-bool copy_tail(int from, int to)
+// Copies whatever follows the image in the old file; `from` stands right after it.
+int copy_tail(int from, int to)
 {
-    uint8_t chunk[1024];
+    uint8_t chunk[kTailChunk];
     for (;;) {
-        ssize_t r = read_full(from, chunk, sizeof chunk);
-        if (r < 0)
-            return false;
-        if (r == 0)
-            return true;
-        if (!write_full(to, chunk, static_cast<size_t>(r)))
-            return false;
+        size_t got;
+        if (int e = read_full(from, chunk, sizeof chunk, got))
+            return e;
+        if (got == 0)
+            return 0;
+        if (int e = write_full(to, chunk, got))
+            return e;
     }
 }
 
-class DirLock {
-public:
-    DirLock() : fd_(open_retrying(kParamDir, O_RDONLY | O_DIRECTORY))
-    {
-        while (::flock(fd_, LOCK_EX) < 0 && errno == EINTR) {
-        }
-    }
-    ~DirLock() { ::close(fd_); }
-    DirLock(const DirLock &) = delete;
-    DirLock &operator=(const DirLock &) = delete;
-
-private:
-    int fd_;
-};
-
-bool replace_image(int cur, const uint8_t *image)
+// Opens the file for a read: read access is all a get needs, so a file the
+// caller may read but not write still reads. ENOENT in `missing` means the
+// file is absent and cannot be created here: it reads as zeros.
+int open_for_read(int &fd, bool &missing)
 {
-    struct stat st;
-    if (::fstat(cur, &st) < 0)
-        return false;
-    int tmp = ::open(kParamTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
-    if (tmp < 0)
-        return false;
+    Deadline deadline;
+    missing = false;
+    int err = 0;
+    fd = open_waiting(kParamFile, O_RDONLY | O_CREAT | kSafeOpen, kNewFileMode, deadline, kRetryPauseUs, err);
+    if (fd >= 0)
+        return 0;
+    if (err != EACCES && err != EPERM && err != EROFS)
+        return err;
+    // The directory refuses a new file; an existing one may still be read.
+    fd = ::open(kParamFile, O_RDONLY | kSafeOpen);
+    if (fd >= 0)
+        return 0;
+    if (errno == ENOENT) {
+        missing = true;
+        return 0;
+    }
+    return errno;
+}
+
+// Writes image and tail to a fresh temporary file and renames it over the
+// parameter file. Returns 0 or why the new image is not in place.
+int replace_image(int dir, int cur, const struct stat &st, const uint8_t *image)
+{
+    const char *temp = name_in_dir(kParamTemp);
+    // Whatever sits under the temporary's name (a stale temporary, a planted
+    // link or FIFO) goes; a directory there is refused.
+    if (::unlinkat(dir, temp, 0) < 0 && errno != ENOENT)
+        return errno;
+    Fd tmp(::openat(dir, temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode));
+    if (tmp.get() < 0)
+        return errno;
     // Keep the permissions (and, where we may, the owner) that the device's
     // other programs gave the file.
     if ((st.st_mode & 07777) != kNewFileMode)
-        (void)::fchmod(tmp, st.st_mode & 07777);
+        (void)::fchmod(tmp.get(), st.st_mode & 07777);
     if (st.st_uid != ::geteuid())
-        (void)!::fchown(tmp, st.st_uid, st.st_gid); // succeeds for root only
-    bool ok = write_full(tmp, image, kImageSize) && copy_tail(cur, tmp) && ::fsync(tmp) == 0;
-    ok = (::close(tmp) == 0) && ok;
-    if (ok && ::rename(kParamTemp, kParamFile) == 0)
-        return true;
-    ::unlink(kParamTemp);
-    return false;
+        (void)!::fchown(tmp.get(), st.st_uid, st.st_gid); // succeeds for root only
+    int err = write_full(tmp.get(), image, kImageSize);
+    if (err == 0)
+        err = copy_tail(cur, tmp.get());
+    if (err == 0 && ::fsync(tmp.get()) < 0)
+        err = errno;
+    int closed = tmp.close();
+    if (err == 0)
+        err = closed;
+    if (err == 0 && ::renameat(dir, temp, dir, name_in_dir(kParamFile)) < 0)
+        err = errno;
+    if (err != 0) {
+        ::unlinkat(dir, temp, 0);
+        return err;
+    }
+    // The new name is on flash only once the directory is.
+    return ::fsync(dir) < 0 ? errno : 0;
 }
 
 } // namespace
 
-void image_load(uint8_t *image)
+bool image_load(uint8_t *image)
 {
-    int fd = open_retrying(kParamFile, O_RDWR | O_CREAT, kNewFileMode);
-    load_image(fd, image);
-    ::close(fd);
+    int raw;
+    bool missing;
+    if (int err = open_for_read(raw, missing))
+        return fail(err) == 0;
+    if (missing) {
+        memset(image, 0, kImageSize);
+    } else {
+        Fd fd(raw);
+        struct stat st;
+        if (int err = check_regular(fd.get(), st))
+            return fail(err) == 0;
+        if (int err = load_image(fd.get(), image))
+            return fail(err) == 0;
+    }
+    set_status(0);
+    return true;
 }
 
 bool image_rewrite(ImageEdit edit, void *ctx)
 {
-    DirLock lock;
+    Deadline deadline;
+    int err = 0;
+    Fd dir(open_waiting(kParamDir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, deadline, kRetryPauseUs, err));
+    if (dir.get() < 0)
+        return fail(err) == 0;
+    struct stat st;
+    Fd lock(::openat(dir.get(), name_in_dir(kParamLock), O_RDONLY | O_CREAT | kSafeOpen, kNewFileMode));
+    if (lock.get() < 0)
+        return fail(errno) == 0;
+    if ((err = check_regular(lock.get(), st)) || (err = lock_waiting(lock.get(), deadline)))
+        return fail(err) == 0;
+    // Writable, as an in-place write would need it: a file its owner made
+    // read-only, or another user's file, is refused rather than replaced.
+    Fd cur(::openat(dir.get(), name_in_dir(kParamFile), O_RDWR | O_CREAT | kSafeOpen, kNewFileMode));
+    if (cur.get() < 0)
+        return fail(errno) == 0;
     uint8_t image[kImageSize];
-    int cur = open_retrying(kParamFile, O_RDWR | O_CREAT, kNewFileMode);
-    load_image(cur, image);
+    if ((err = check_regular(cur.get(), st)) || (err = load_image(cur.get(), image)))
+        return fail(err) == 0;
     edit(image, ctx);
-    bool ok = replace_image(cur, image);
-    ::close(cur);
-    return ok;
+    return fail(replace_image(dir.get(), cur.get(), st, image)) == 0;
 }
 
 bool param_read(uint32_t offset, void *dst, size_t len)
 {
     if (!in_image(offset, len))
-        return false;
-    if (batch_read(offset, dst, len))
-        return true;
+        return fail(ERANGE) == 0;
+    bool ok;
+    if (batch_read(offset, dst, len, &ok))
+        return ok;
     uint8_t image[kImageSize];
-    image_load(image);
+    if (!image_load(image))
+        return false;
     memcpy(dst, image + offset, len);
     return true;
 }
@@ -176,7 +275,7 @@ bool param_read(uint32_t offset, void *dst, size_t len)
 bool param_modify(uint32_t offset, size_t len, FieldEdit edit, void *ctx)
 {
     if (!in_image(offset, len))
-        return false;
+        return fail(ERANGE) == 0;
     bool ok;
     if (batch_modify(offset, len, edit, ctx, &ok))
         return ok;

@@ -11,15 +11,22 @@ namespace vorn::store {
 constexpr const char *kParamDir  = "/jffs2";
 constexpr const char *kParamFile = "/jffs2/user_parameter.txt";
 constexpr const char *kParamTemp = "/jffs2/user_parameter.txt.new";
+constexpr const char *kParamLock = "/jffs2/user_parameter.txt.lock";
 constexpr size_t kImageSize = 7020;
 
+// Each of these sets the store status (store/store_status.h): 0, ERANGE for a
+// range outside the image, or why the file could not be read or replaced.
+
 // Copies len bytes at offset of the image into dst. Returns false, copying
-// nothing, when the range does not lie inside the image.
+// nothing, when the range does not lie inside the image or the file could not
+// be read. A missing file reads as zeros.
 bool param_read(uint32_t offset, void *dst, size_t len);
 
 // Replaces len bytes at offset of the image. Returns false when the range
 // does not lie inside the image or the new image could not be put in place;
-// the file then still holds the previous image.
+// the file then still holds the previous image (unless only the final sync of
+// the directory failed: the new image is in place but may not survive a
+// power cut).
 bool param_write(uint32_t offset, const void *src, size_t len);
 
 // Rewrites len bytes at offset in one locked read-modify-write: edit gets the
@@ -36,10 +43,12 @@ bool param_modify(uint32_t offset, size_t len, FieldEdit edit, void *ctx);
 // param_modify returns false, recording nothing, for a longer one.
 
 // The whole image as stored now (missing bytes as zero), read without the lock.
-void image_load(uint8_t *image);
+// Returns false, with the store status saying why, when it could not be read.
+bool image_load(uint8_t *image);
 
 // One locked, safe rewrite of the whole image: edit changes the image as
-// currently stored, in place. Returns as param_write does.
+// currently stored, in place. Returns as param_write does, and sets the
+// store status.
 using ImageEdit = void (*)(uint8_t *image, void *ctx);
 bool image_rewrite(ImageEdit edit, void *ctx);
 

@@ -38,7 +38,7 @@ void change_flag(uint8_t *field, size_t, void *ctx)
 
 void set_flag(const Param &row, unsigned port, unsigned bit, unsigned flag)
 {
-    if (!vorn::store::index_valid(row, port, 0))
+    if (vorn::store::refuse_index(row, port, 0))
         return;
     FlagChange change{bit, flag != 0};
     vorn::store::param_modify(vorn::store::offset_of(row, port, 0), row.width, change_flag, &change);
@@ -46,7 +46,7 @@ void set_flag(const Param &row, unsigned port, unsigned bit, unsigned flag)
 
 unsigned get_flag(const Param &row, unsigned port, unsigned bit)
 {
-    if (!vorn::store::index_valid(row, port, 0))
+    if (vorn::store::refuse_index(row, port, 0))
         return 0;
     return (vorn::store::get_number(row, port) & bit) ? 1 : 0;
 }

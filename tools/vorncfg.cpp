@@ -5,6 +5,7 @@
 #include "tools/value_text.h"
 #include "vorncfg/store.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -21,10 +22,10 @@ using namespace vorn::tool;
 constexpr int kOk = 0;
 constexpr int kRefused = 1; // unknown name, refused index, value that does not fit
 constexpr int kUsage = 2;   // unknown command or wrong number of arguments
-constexpr int kStoreFailed = 3; // the parameter image could not be written
+constexpr int kStore = 3;   // the store could not be read or written
 
 const char kHelp[] =
-    "usage: vorncfg [--json] COMMAND [ARGS]\n"
+    "usage: vorncfg [--json] [--] COMMAND [ARGS]\n"
     "\n"
     "Reads and writes the unit's stored settings (EEPROM and parameter file)\n"
     "through the configuration library.\n"
@@ -50,7 +51,8 @@ const char kHelp[] =
     "                            the TZ text\n"
     "  help                      this text\n"
     "\n"
-    "options:\n"
+    "options (only before the command; every word after it is an argument, so\n"
+    "a value may itself start with '-'):\n"
     "  --json                    output for scripts: list gives an array of\n"
     "                            objects, get an object {\"name\", \"index\",\n"
     "                            \"value\"} (an array of them for every index);\n"
@@ -58,8 +60,10 @@ const char kHelp[] =
     "                            net an object {\"lan_mode\", \"lans\", \"dns\"};\n"
     "                            tz {\"city_index\", \"offset_minutes\",\n"
     "                            \"daylight_rule\", \"tz\"} (null when off/none)\n"
+    "  --help, -h                this text\n"
+    "  --                        ends the options\n"
     "\n"
-    "indexes (decimal), in this order:\n"
+    "indexes (decimal digits only), in this order:\n"
     "  lan 0..1 (0 = LAN1), entry 0..3, stp_port 1..2, port 1..16,\n"
     "  port,group 1..16 then UDP group 1..8, event 1..7 (mail) or 1..3 (trap),\n"
     "  index 1..5 (e-mail address)\n"
@@ -74,9 +78,10 @@ const char kHelp[] =
     "                     unprintable bytes as \\xHH and a backslash as \\\\\n"
     "  bytes              2 x width hexadecimal digits, bytes optionally joined by ':'\n"
     "\n"
-    "exit status: 0 done; 1 unknown name, refused index or a value that does not\n"
-    "fit (nothing is written), or a failed step of defaults; 2 usage error;\n"
-    "3 the parameter file could not be written (it keeps its old values).\n"
+    "exit status: 0 done (for set: the value is stored); 1 unknown name, refused\n"
+    "index or a value that does not fit (nothing is written), or a failed step\n"
+    "of defaults; 2 usage error; 3 the store could not be read or written (the\n"
+    "message says why).\n"
     "\n"
     "examples:\n"
     "  vorncfg get ip 0\n"
@@ -102,6 +107,45 @@ int refuse(const Param *p, const std::string &why)
     return kRefused;
 }
 
+// Why the store access of p's accessor failed, in the words of its store.
+std::string store_failure(const Param &p, int code)
+{
+    bool file = p.store == Store::file;
+    std::string where = file ? "parameter file /jffs2/user_parameter.txt" : "EEPROM /dev/vorn_eeprom";
+    switch (code) {
+    case ETIMEDOUT: return where + ": still unavailable when the bounded wait ended";
+    case EINVAL:
+        if (file)
+            return where + " is not a regular file";
+        break;
+    case ELOOP:
+        if (file)
+            return where + " is a symbolic link, which is never followed";
+        break;
+    default: break;
+    }
+    return where + ": " + strerror(code);
+}
+
+// The tool's exit status after an accessor call: what vorn_store_status()
+// says, with the reason on standard error when the access failed.
+int store_result(const Param &p, const char *what)
+{
+    int code = vorn_store_status();
+    if (code == 0)
+        return kOk;
+    fprintf(stderr, "vorncfg: %s: %s: %s\n", p.name, what, store_failure(p, code).c_str());
+    return kStore;
+}
+
+// Indexes are decimal digits only, as the help says.
+bool parse_index(const char *text, uint32_t &out)
+{
+    if (*text == '\0' || strspn(text, "0123456789") != strlen(text))
+        return false;
+    return parse_unsigned(text, out);
+}
+
 const Accessor *lookup(const char *name)
 {
     const Accessor *a = find_accessor(name);
@@ -121,7 +165,7 @@ bool parse_indexes(const Param &p, char **args, unsigned out[2])
         const char *kind = group ? "group" : index_name(p.index);
         if (p.index == Index::port_group && !group)
             kind = "port";
-        if (!parse_unsigned(args[i], v) || !vorn::store::in_range(r, v)) {
+        if (!parse_index(args[i], v) || !vorn::store::in_range(r, v)) {
             fprintf(stderr, "vorncfg: %s: %s index '%s' is out of range %u..%u\n", p.name, kind, args[i], r.first,
                     r.last);
             return false;
@@ -168,11 +212,16 @@ std::string json_record(const Param &p, const unsigned idx[2], const Value &v)
     return out + "}";
 }
 
-void print_one(const Accessor &a, const unsigned idx[2], bool json, bool with_index)
+// Reads one value; kOk, or kStore with the reason printed.
+int read_one(const Accessor &a, const unsigned idx[2], Value &v)
 {
-    Value v;
     memset(&v, 0, sizeof v);
     a.get(idx[0], idx[1], v);
+    return store_result(*a.param, "not read");
+}
+
+void print_one(const Accessor &a, const unsigned idx[2], const Value &v, bool json, bool with_index)
+{
     const Param &p = *a.param;
     if (json) {
         fputs(json_record(p, idx, v).c_str(), stdout);
@@ -185,27 +234,39 @@ void print_one(const Accessor &a, const unsigned idx[2], bool json, bool with_in
     printf("%s\n", format_value(p, v).c_str());
 }
 
-// Every index of the row, first index outermost.
-void print_all(const Accessor &a, bool json)
+// Every index of the row, first index outermost. Nothing is printed unless
+// every value was read.
+int print_all(const Accessor &a, bool json)
 {
     const Param &p = *a.param;
     vorn::store::IndexRange r = vorn::store::index_range(p.index);
     vorn::store::IndexRange g = p.index == Index::port_group ? vorn::store::kGroupRange
                                                              : vorn::store::IndexRange{0, 0};
-    bool first = true;
-    if (json)
-        fputs("[", stdout);
+    struct Read {
+        unsigned idx[2];
+        Value v;
+    };
+    std::vector<Read> reads;
     for (unsigned i = r.first; i <= r.last; i++) {
         for (unsigned j = g.first; j <= g.last; j++) {
-            unsigned idx[2] = {i, j};
-            if (json)
-                fputs(first ? "\n " : ",\n ", stdout);
-            print_one(a, idx, json, true);
-            first = false;
+            Read one{{i, j}, {}};
+            if (int rc = read_one(a, one.idx, one.v))
+                return rc;
+            reads.push_back(one);
         }
     }
     if (json)
+        fputs("[", stdout);
+    bool first = true;
+    for (const Read &one : reads) {
+        if (json)
+            fputs(first ? "\n " : ",\n ", stdout);
+        print_one(a, one.idx, one.v, json, true);
+        first = false;
+    }
+    if (json)
         fputs("\n]\n", stdout);
+    return kOk;
 }
 
 int cmd_get(int argc, char **argv, bool json)
@@ -218,10 +279,8 @@ int cmd_get(int argc, char **argv, bool json)
     const Param &p = *a->param;
     unsigned want = vorn::store::index_count(p.index);
     unsigned given = static_cast<unsigned>(argc - 1);
-    if (given == 0 && want > 0) {
-        print_all(*a, json);
-        return kOk;
-    }
+    if (given == 0 && want > 0)
+        return print_all(*a, json);
     if (given != want) {
         fprintf(stderr, "vorncfg: %s takes %u index%s (%s %s)\n", p.name, want, want == 1 ? "" : "es",
                 index_name(p.index), index_text(p.index).c_str());
@@ -230,7 +289,10 @@ int cmd_get(int argc, char **argv, bool json)
     unsigned idx[2];
     if (!parse_indexes(p, argv + 1, idx))
         return kRefused;
-    print_one(*a, idx, json, false);
+    Value v;
+    if (int rc = read_one(*a, idx, v))
+        return rc;
+    print_one(*a, idx, v, json, false);
     if (json)
         fputs("\n", stdout);
     return kOk;
@@ -274,12 +336,31 @@ int cmd_set(int argc, char **argv)
         at += static_cast<int>(want) + 2;
     }
     vorn_batch_begin();
-    for (const Pending &one : todo)
+    for (const Pending &one : todo) {
         one.a->set(one.idx[0], one.idx[1], one.v);
+        // A refused EEPROM write is seen at once; the batch then writes nothing.
+        if (vorn_store_status() != 0) {
+            int code = vorn_store_status();
+            vorn_batch_abort();
+            fprintf(stderr, "vorncfg: %s: not stored: %s\n", one.a->param->name,
+                    store_failure(*one.a->param, code).c_str());
+            return kStore;
+        }
+    }
     if (vorn_batch_commit() != 0) {
-        fprintf(stderr, "vorncfg: the parameter file could not be written; none of its values were stored%s\n",
-                eeprom ? " (the EEPROM values were)" : "");
-        return kStoreFailed;
+        int code = vorn_store_status();
+        std::string names;
+        const Param *file = nullptr;
+        for (const Pending &one : todo) {
+            if (one.a->param->store != Store::file)
+                continue;
+            names += (file ? ", " : "") + std::string(one.a->param->name);
+            file = one.a->param;
+        }
+        fprintf(stderr, "vorncfg: %s: not stored: %s%s\n", names.c_str(),
+                code ? store_failure(*file, code).c_str() : "the parameter file could not be written",
+                eeprom ? "; the EEPROM values were stored" : "");
+        return kStore;
     }
     return kOk;
 }
@@ -288,21 +369,27 @@ int cmd_set(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    // Options come only before the command: after it every word is an
+    // argument, so a value such as "--help" is stored, never taken as one.
     bool json = false;
-    std::vector<char *> args;
-    for (int i = 1; i < argc; i++) {
+    int i = 1;
+    for (; i < argc && argv[i][0] == '-'; i++) {
+        if (strcmp(argv[i], "--") == 0) {
+            i++;
+            break;
+        }
         if (strcmp(argv[i], "--json") == 0)
             json = true;
         else if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0)
-            args.push_back(const_cast<char *>("help"));
+            return fputs(kHelp, stdout) < 0 ? kUsage : kOk;
         else
-            args.push_back(argv[i]);
+            return usage(("unknown option '" + std::string(argv[i]) + "'").c_str());
     }
-    if (args.empty())
+    if (i >= argc)
         return usage("no command given");
-    const char *cmd = args[0];
-    int rest = static_cast<int>(args.size()) - 1;
-    char **rargs = args.data() + 1;
+    const char *cmd = argv[i];
+    int rest = argc - i - 1;
+    char **rargs = argv + i + 1;
     if (strcmp(cmd, "help") == 0) {
         fputs(kHelp, stdout);
         return kOk;

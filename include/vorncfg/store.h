@@ -8,8 +8,13 @@
  * entry 0..3, UDP group 1..8, STP port 1..2. An accessor given an index
  * outside its range opens no store: a setter writes nothing, a getter with a
  * destination buffer leaves it untouched.
- * Failures are not reported: an open that fails is retried every 10 ms until
- * the device or file opens (set_username alone tries once). */
+ * Failures: every accessor returns what its signature says and, like errno,
+ * leaves the reason in vorn_store_status() (see the end of this header). An
+ * open that fails because the device or the flash is not there yet is retried
+ * every 10 ms (set_username alone tries once), for at most a bound set when
+ * the library is built (VORN_STORE_WAIT_MS, 10 s unless the build says
+ * otherwise); then the accessor gives up. A failed getter leaves a
+ * destination buffer untouched and a numeric getter returns 0. */
 #ifndef VORNCFG_STORE_H
 #define VORNCFG_STORE_H
 
@@ -31,15 +36,17 @@ extern int gsm_uart_key;
 /* ---- parameter-image primitives --------------------------------------- */
 
 /* Copies length bytes at offset of the image into buffer (missing file bytes
- * read as zero; a missing file is created empty). Returns buffer. A range
- * beyond the 7020-byte image copies nothing. */
+ * read as zero; a missing file is created empty where /jffs2 allows it).
+ * Returns buffer. A range beyond the 7020-byte image, or a file that cannot be
+ * read, copies nothing; vorn_store_status() says which. */
 void *read_from_flash(unsigned int offset, void *buffer, unsigned int length);
 
 /* Stores length bytes at offset of the image; every other byte, and any tail
  * beyond 7020 bytes, is kept. Atomic: readers and other writers see either
- * the old or the new image, and concurrent writers lose no update. Returns 0,
- * or -1 when the range lies beyond the image or the new image could not be
- * written (the file then still holds the old one). */
+ * the old or the new image, and concurrent writers lose no update; once it
+ * returned 0 the new image survives a power cut. Returns 0, or -1 when the
+ * range lies beyond the image or the new image could not be written (the
+ * file then still holds the old one); vorn_store_status() says why. */
 int write_to_flash(unsigned int offset, const void *buffer, unsigned int length);
 
 /* ---- device identity and serial modules -------------------------------- */
@@ -821,6 +828,27 @@ int restore_default(void);
 int restore_default2(void);
 
 /* ---- end of factory defaults -------------------------------------------- */
+/* ---- store status ------------------------------------------------------
+ * The result of the calling thread's last store access, in the manner of
+ * errno: read it right after the call it is about. Every parameter accessor,
+ * read_from_flash, write_to_flash and every device-identity query that reads
+ * a device sets it; it is per thread, so other threads' calls never change it.
+ *   0          the access happened and landed (a missing parameter file reads
+ *              as zeros and counts as such)
+ *   ERANGE     refused index, or a range beyond the image: nothing was opened
+ *   ETIMEDOUT  the device, the flash directory or the write lock stayed
+ *              unavailable for the whole bounded wait
+ *   EINVAL     the parameter file is not a regular file (FIFO, device, ...)
+ *   ELOOP      the parameter file (or its lock) is a symbolic link: links are
+ *              never followed, so a set cannot split the file from its target
+ *   EIO        the device delivered or took fewer bytes than asked
+ *   otherwise  the errno of the failing system call (EACCES: the file or
+ *              /jffs2 is not writable for this caller; ENOSPC: no room for
+ *              the new image, the old one is kept; ENOENT: set_username found
+ *              no EEPROM; EISDIR: a directory sits at a path the store uses) */
+int vorn_store_status(void);
+
+/* ---- end of store status ----------------------------------------------- */
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,7 @@
 #!/bin/bash
 # board/run from the outside: state kept and reset, profiles, exit status, and
 # the same unit without root. Usage: run_test.sh REPO TEST_PROGRAM [EMULATOR...]
+# VORN_TEST_LIBS lists (':'-separated) the shared libraries TEST_PROGRAM needs.
 set -u
 repo=$1; prog=$2; shift 2
 run=$repo/board/run
@@ -9,7 +10,8 @@ check() { # check NAME EXPECTED ACTUAL
   if [[ $2 == "$3" ]]; then echo "ok   $1"; else echo "FAIL $1: expected [$2], got [$3]"; fails=$((fails + 1)); fi
 }
 state=$(mktemp -d)
-trap 'rm -rf "$state"' EXIT
+stage=""
+trap 'rm -rf "$state" ${stage:+"$stage"}' EXIT
 
 "$run" --state "$state/u" --no-preload -- sh -c 'echo kept > /jffs2/mark'
 check "state is kept across runs" kept "$("$run" --state "$state/u" --no-preload -- cat /jffs2/mark)"
@@ -26,10 +28,36 @@ check "dhcp profile: eth0 without address, default route through eth1, the two f
   "|default via 198.51.100.1 dev eth1 onlink |1|eth1 00000000 016433C6|nameserver 198.51.100.53" \
   "$("$run" --profile dhcp --no-preload -- sh -c 'ip -4 -o addr show dev eth0; echo "|$(ip route show default)|$(cat /tmp/a_eth)|$(tail -1 /tmp/route | cut -f1-3 | tr "\t" " ")|$(cat /etc/resolv.conf)"')"
 
+# The unprivileged user may not be able to enter the tree (a clone in /root or
+# in any 0700 directory), so what the run needs is staged where every user can
+# reach it: the simulator, the program, its libraries and the log receiver.
+stage_for_others() {
+  stage=$(mktemp -d /tmp/vorn-stage.XXXXXX) || return 1
+  mkdir -p "$stage/lib" "$stage/bin" "$stage/build/.board-tools" &&
+    cp -a "$repo/board" "$stage/board" &&
+    cp "$prog" "$stage/bin/" || return 1
+  local lib sink
+  IFS=: read -ra libs <<<"${VORN_TEST_LIBS:-}"
+  for lib in "${libs[@]}"; do
+    cp -L "$lib" "$stage/lib/" || return 1
+  done
+  for sink in "$repo"/build/*/board/vorn-syslog-sink "$repo/build/.board-tools/vorn-syslog-sink"; do
+    if [[ -x $sink && $(od -An -j18 -N2 -tu2 "$sink" | tr -d ' ') != 8 ]]; then
+      cp -p "$sink" "$stage/build/.board-tools/" && break
+    fi
+  done
+  chmod -R a+rX "$stage"
+}
+
 if (($(id -u) == 0)) && command -v setpriv >/dev/null; then
-  out=$(TMPDIR=/tmp setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp \
-        "$run" --no-preload -- "$@" "$prog" 2>&1)
-  check "the unit works without root" 0 $?
-  [[ $fails == 0 ]] || echo "$out" | tail -20
+  if stage_for_others; then
+    out=$(cd "$stage" && TMPDIR=/tmp setpriv --reuid=65534 --regid=65534 --clear-groups \
+          env HOME=/tmp LD_LIBRARY_PATH="$stage/lib" \
+          "$stage/board/run" --no-preload -- "$@" "$stage/bin/$(basename "$prog")" 2>&1)
+    check "the unit works without root" 0 $?
+    [[ $fails == 0 ]] || echo "$out" | tail -20
+  else
+    check "staging the unprivileged run" staged failed
+  fi
 fi
 exit $((fails > 0))

@@ -50,7 +50,7 @@ expect_ok TK3316-DS get model_name
 expect_ok 0206 get kernel_version
 expect_ok 1 get ipmode 1
 expect_ok '{"name":"hostname","index":[1],"value":"unit-lan2","hex":"756e69742d6c616e3200000000000000"}' --json get hostname 1
-expect_ok '{"name":"ip","index":[0],"value":"192.0.2.10"}' get ip 0 --json
+expect_ok '{"name":"ip","index":[0],"value":"192.0.2.10"}' --json -- get ip 0
 expect_ok 0 get baud_rate 16   # no parameter file yet: zero
 
 # ---- set, then the bytes where the map puts them and get reading them back
@@ -100,11 +100,11 @@ expect_refused 1 "vorncfg: unknown parameter '5' (see 'vorncfg list')" set baud_
 expect_refused 2 "vorncfg: set parity takes 1 index 1..16 and a value" set baud_rate 1 9 parity 1
 # a parameter file that cannot be replaced: exit 3, the old image kept
 chmod 500 /jffs2
-expect_refused 3 "vorncfg: the parameter file could not be written; none of its values were stored" \
+expect_refused 3 "vorncfg: baud_rate, parity: not stored: parameter file /jffs2/user_parameter.txt: Permission denied" \
   set baud_rate 1 9 parity 1 4
 pbefore=$(md5sum <$pfile)
 run set baud_rate 1 9 dl_port 7
-[[ $rc == 3 && $err == "vorncfg: the parameter file could not be written; none of its values were stored (the EEPROM values were)" ]] \
+[[ $rc == 3 && $err == "vorncfg: baud_rate: not stored: parameter file /jffs2/user_parameter.txt: Permission denied; the EEPROM values were stored" ]] \
   || fail "a failed write beside an EEPROM value"
 [[ $(md5sum <$pfile) == "$pbefore" && $(bytes_at $eeprom 32 2) == 0007 ]] || fail "EEPROM value written at the call, file kept"
 chmod 755 /jffs2
@@ -145,9 +145,86 @@ Try 'vorncfg help'." frob
 expect_refused 2 "vorncfg: no command given
 Try 'vorncfg help'."
 
+# ---- options only before the command; every word after it is an argument
+expect_refused 2 "vorncfg: ip takes 1 index (lan 0..1)" get ip 0 --json
+expect_refused 2 "vorncfg: unknown option '--frob'
+Try 'vorncfg help'." --frob get ip 0
+expect_ok "" set password --help
+[[ $(bytes_at $eeprom 76 8) == 2d2d68656c700000 ]] || fail "the password '--help' is stored as given"
+expect_ok --help get password
+expect_ok "" set password --json
+expect_ok --json get password
+expect_ok "" set hostname 0 --
+expect_ok -- get hostname 0
+run -- help
+[[ $rc == 0 && $out == usage:* ]] || fail "-- ends the options"
+run --help
+[[ $rc == 0 && $out == usage:* ]] || fail "--help before the command"
+
+# ---- indexes are decimal, as the help says
+for bad in 0x2 +2 " 2" 2x ""; do
+  expect_refused 1 "vorncfg: baud_rate: port index '$bad' is out of range 1..16" set baud_rate "$bad" 5
+done
+expect_ok 5 get baud_rate 02
+
+# ---- a store that refuses: exit 3, the reason, the image as it was
+# expect_store_failure WANT_STDERR ARGS...: quick, nothing on stdout
+expect_store_failure() {
+  local want=$1; shift
+  local start=$SECONDS
+  run "$@"
+  [[ $rc == 3 && -z $out && $err == "$want" ]] || fail "vorncfg $* should fail with '$want'"
+  ((SECONDS - start < 5)) || fail "vorncfg $* should fail at once"
+}
+pf="parameter file /jffs2/user_parameter.txt"
+expect_ok "" set baud_rate 1 7
+image=$(md5sum <$pfile)
+chmod 0555 /jffs2
+expect_store_failure "vorncfg: baud_rate: not stored: $pf: Permission denied" set baud_rate 1 9
+expect_ok 7 get baud_rate 1
+chmod 0755 /jffs2
+chmod 0400 $pfile
+expect_store_failure "vorncfg: baud_rate: not stored: $pf: Permission denied" set baud_rate 1 9
+expect_ok 7 get baud_rate 1
+chmod 0600 $pfile
+mkdir $pfile.new
+expect_store_failure "vorncfg: baud_rate: not stored: $pf: Is a directory" set baud_rate 1 9
+rmdir $pfile.new
+[[ $(md5sum <$pfile) == "$image" ]] || fail "a failed set changed the image"
+mv $pfile /tmp/image
+ln -s /dev/zero $pfile
+expect_store_failure "vorncfg: baud_rate: not stored: $pf is a symbolic link, which is never followed" set baud_rate 1 9
+expect_store_failure "vorncfg: baud_rate: not read: $pf is a symbolic link, which is never followed" get baud_rate 1
+rm $pfile
+mkfifo $pfile
+expect_store_failure "vorncfg: baud_rate: not stored: $pf is not a regular file" set baud_rate 1 9
+expect_store_failure "vorncfg: baud_rate: not read: $pf is not a regular file" get baud_rate
+rm $pfile
+mv /tmp/image $pfile
+expect_ok 7 get baud_rate 1
+touch /run/board/fault/eeprom_missing
+expect_store_failure "vorncfg: username: not stored: EEPROM /dev/vorn_eeprom: No such file or directory" set username intruder
+start=$SECONDS
+run get hostname 0
+[[ $rc == 3 && -z $out && $err == "vorncfg: hostname: not read: EEPROM /dev/vorn_eeprom: still unavailable when the bounded wait ended" ]] \
+  || fail "get with the EEPROM missing should fail after the bounded wait"
+((SECONDS - start < 40)) || fail "the wait for a missing EEPROM is bounded"
+rm /run/board/fault/eeprom_missing
+expect_ok operator get username
+
+# ---- a set that returned is on flash: the new image's data, its name, then
+# the directory that holds the name
+if command -v strace >/dev/null; then
+  strace -f -y -e trace=fsync,rename,renameat,renameat2 -o /tmp/sync.trace "${tool[@]}" set baud_rate 1 3
+  steps=$(sed -nE 's/^([0-9]+ +)?fsync\([0-9]+<([^>]*)>\).*/fsync \2/p; s/^([0-9]+ +)?rename[a-z0-9]*\(.*= 0$/rename/p' /tmp/sync.trace |
+    tr '\n' ';')
+  [[ $steps == "fsync $pfile.new;rename;fsync /jffs2;" ]] || fail "set syncs the image, renames, syncs /jffs2: got '$steps'"
+  expect_ok 3 get baud_rate 1
+fi
+
 # ---- help names every command and encoding
 run help
-for word in list get set defaults --json byte word dword ipv4 mac text bytes "exit status"; do
+for word in list get set defaults --json -- byte word dword ipv4 mac text bytes "exit status" "decimal digits only"; do
   grep -Fq -- "$word" <<<"$out" || fail "help mentions $word"
 done
 

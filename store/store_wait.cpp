@@ -1,0 +1,87 @@
+#include "store/store_wait.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <time.h>
+
+#ifndef VORN_STORE_WAIT_MS
+#error "VORN_STORE_WAIT_MS comes from the build (store/CMakeLists.txt)"
+#endif
+
+namespace vorn::store {
+
+namespace {
+
+constexpr uint64_t kWaitMs = VORN_STORE_WAIT_MS;
+static_assert(kWaitMs * 1000 >= kRetryPauseUs, "the wait must cover at least one documented open retry");
+
+uint64_t now_ms()
+{
+    timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
+} // namespace
+
+Deadline::Deadline() : end_ms_(now_ms() + kWaitMs) {}
+
+bool Deadline::passed() const { return now_ms() >= end_ms_; }
+
+bool worth_retrying(int err)
+{
+    switch (err) {
+    case ENOENT: // the device node or the flash directory is not there yet
+    case ENODEV:
+    case ENXIO:
+    case EAGAIN:
+    case EBUSY:
+    case EINTR:
+    case ENFILE:
+    case EMFILE:
+    case ENOMEM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int open_waiting(const char *path, int flags, mode_t mode, const Deadline &deadline, useconds_t pause_us,
+                 int &err, Pause pause)
+{
+    for (;;) {
+        int fd = ::open(path, flags, mode);
+        int e = errno;
+        if (pause == Pause::after_every)
+            ::usleep(pause_us);
+        if (fd >= 0)
+            return fd;
+        if (!worth_retrying(e)) {
+            err = e;
+            return -1;
+        }
+        if (deadline.passed()) {
+            err = ETIMEDOUT;
+            return -1;
+        }
+        if (pause == Pause::after_failure)
+            ::usleep(pause_us);
+    }
+}
+
+int lock_waiting(int fd, const Deadline &deadline)
+{
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return 0;
+        int e = errno;
+        if (e != EWOULDBLOCK && e != EINTR)
+            return e;
+        if (deadline.passed())
+            return ETIMEDOUT;
+        ::usleep(kRetryPauseUs);
+    }
+}
+
+} // namespace vorn::store

@@ -1,0 +1,50 @@
+// The one bound on every wait of the store layer. A device or the flash may
+// appear late at start-up, so an open that fails for a reason time can cure is
+// retried; a writer waits for the lock another writer holds. Neither waits past
+// VORN_STORE_WAIT_MS (a build setting), and an error that waiting cannot cure
+// (permission, wrong file type, a link) fails at once.
+#ifndef VORNCFG_STORE_STORE_WAIT_H
+#define VORNCFG_STORE_STORE_WAIT_H
+
+#include <stdint.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace vorn::store {
+
+// The documented pause between two open attempts of the EEPROM and the
+// parameter file, and between two looks at a held lock.
+constexpr useconds_t kRetryPauseUs = 10000;
+
+// One access's whole allowance: its open retries and its lock wait share it.
+class Deadline {
+public:
+    Deadline();
+    bool passed() const;
+
+private:
+    uint64_t end_ms_;
+};
+
+// True for open errors that may clear by themselves (the device or the
+// directory is not there yet, the system is short of descriptors).
+bool worth_retrying(int err);
+
+enum class Pause {
+    after_failure, // sleep only between failed attempts
+    after_every,   // the board drivers want a pause after every attempt
+};
+
+// Opens path with exactly `flags`, retrying as above. Returns the descriptor,
+// or -1 with the reason in err: the open's own errno, or ETIMEDOUT when the
+// deadline passed.
+int open_waiting(const char *path, int flags, mode_t mode, const Deadline &deadline, useconds_t pause_us,
+                 int &err, Pause pause = Pause::after_failure);
+
+// Takes an exclusive flock on fd, waiting for its holder until the deadline.
+// Returns 0, or ETIMEDOUT, or the flock's errno.
+int lock_waiting(int fd, const Deadline &deadline);
+
+} // namespace vorn::store
+
+#endif
