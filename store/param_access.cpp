@@ -9,9 +9,6 @@ namespace vorn::store {
 
 namespace {
 
-// The widest field of any map (an e-mail address or a mail server name).
-constexpr size_t kMaxWidth = 64;
-
 void store_read(const Param &p, uint32_t offset, uint8_t *buf)
 {
     if (p.store == Store::eeprom)
@@ -58,18 +55,18 @@ void set_number(const Param &p, uint32_t value, unsigned index, unsigned group)
 
 void get_field(const Param &p, void *dst, unsigned index, unsigned group)
 {
-    if (!index_valid(p, index, group) || p.width > kMaxWidth)
+    if (!index_valid(p, index, group) || p.width > kFieldMax)
         return;
-    uint8_t buf[kMaxWidth] = {};
+    uint8_t buf[kFieldMax] = {};
     store_read(p, offset_of(p, index, group), buf);
     memcpy(dst, buf, p.width);
 }
 
 void set_field(const Param &p, const void *src, unsigned index, unsigned group, EepromOpen open)
 {
-    if (!index_valid(p, index, group) || p.width > kMaxWidth)
+    if (!index_valid(p, index, group) || p.width > kFieldMax)
         return;
-    uint8_t buf[kMaxWidth];
+    uint8_t buf[kFieldMax];
     memcpy(buf, src, p.width);
     store_write(p, offset_of(p, index, group), buf, open);
 }
