@@ -9,7 +9,7 @@
 #include <arpa/inet.h>
 #include <string.h>
 
-using vorn::util::kLogDebugErr;
+using vorn::util::kLogDebugToStderr;
 using vorn::util::kLogError;
 using vorn::util::log_message;
 
@@ -42,7 +42,7 @@ VORN_EXPORT int str2inet(const char *text, unsigned char *out)
     // inet_addr's result is already in network order in memory: first octet first.
     const in_addr_t address = inet_addr(text);
     memcpy(out, &address, 4);
-    log_message(kLogDebugErr, "str2inet():: %s = %u.%u.%u.%u\n", text, out[0], out[1], out[2], out[3]);
+    log_message(kLogDebugToStderr, "str2inet():: %s = %u.%u.%u.%u\n", text, out[0], out[1], out[2], out[3]);
     return 1;
 }
 
