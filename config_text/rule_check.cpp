@@ -5,6 +5,7 @@
 #include "abi/export.h"
 #include "config_text/rule_table.h"
 #include "util/log.h"
+#include "util/number_text.h"
 
 #include <string.h>
 #include <strings.h>
@@ -26,13 +27,7 @@ constexpr long long kSaturated = 1000000000000LL;
 // an over-long number stays above every range instead of wrapping into one.
 long long leading_number(const char *text)
 {
-    long long n = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        n = n * 10 + (*text - '0');
-        if (n >= kSaturated)
-            return kSaturated;
-    }
-    return n;
+    return static_cast<long long>(vorn::util::read_decimal(text, kSaturated - 1));
 }
 
 // The chain's item under the first section of that name.

@@ -5,6 +5,7 @@
 #include "abi/export.h"
 #include "config_text/rule_table.h"
 #include "util/log.h"
+#include "util/number_text.h"
 
 #include <arpa/inet.h>
 #include <string.h>
@@ -48,22 +49,15 @@ VORN_EXPORT int str2inet(const char *text, unsigned char *out)
 
 VORN_EXPORT int isDigit(const char *text)
 {
-    if (text == nullptr)
-        return 0;
-    for (; *text != '\0'; ++text)
-        if (*text < '0' || *text > '9')
-            return 0;
-    return 1;
+    return text != nullptr && vorn::util::all_decimal_digits(text) ? 1 : 0;
 }
 
 VORN_EXPORT int isxDigit(const char *text)
 {
     if (text == nullptr || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
         return 0;
-    for (const char *p = text + 2; *p != '\0'; ++p) {
-        const char c = *p;
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+    for (const char *p = text + 2; *p != '\0'; ++p)
+        if (vorn::util::hex_digit_value(*p) < 0)
             return 0;
-    }
     return 1;
 }
