@@ -1,5 +1,5 @@
-// Small text tests and the dotted-address parser used by the validation and
-// the import.
+// The address-shape test and the dotted-address parser (verifyIP, str2inet)
+// and the digit tests (isDigit, isxDigit), used by the validation and the import.
 #include <vorncfg/config_text.h>
 
 #include "abi/export.h"
