@@ -11,11 +11,11 @@
 namespace vorn::util {
 
 // Flag values the library's callers use.
-constexpr unsigned kLogInfo = 1;          // tracing, dropped
-constexpr unsigned kLogDebug = 2;         // details, dropped
-constexpr unsigned kLogInfoToStderr = 9;  // tracing meant for standard error, dropped
+constexpr unsigned kLogInfo = 1;           // tracing, dropped
+constexpr unsigned kLogDebug = 2;          // details, dropped
+constexpr unsigned kLogInfoToStderr = 9;   // tracing meant for standard error, dropped
 constexpr unsigned kLogDebugToStderr = 10; // details meant for standard error, dropped
-constexpr unsigned kLogError = 12;        // failures: "error: " on standard error
+constexpr unsigned kLogError = 12;         // failures: "error: " on standard error
 
 __attribute__((visibility("default"), format(printf, 2, 3))) void
 log_message(unsigned flags, const char *format, ...) __asm__("vorn_log");
