@@ -19,6 +19,12 @@ enum vorn_board_flash_fault {
  * at it). VORN_BOARD_FLASH_OK disarms. */
 void vorn_board_flash_fault(enum vorn_board_flash_fault kind, long budget);
 
+/* Arms one pause inside this process's next write of at least min_bytes to a
+ * file under /jffs2 (a whole parameter image: 7020 bytes): the write first
+ * sends one byte to reached_fd, then waits (at most 60 s) for one byte on
+ * release_fd. Used once, then disarmed; min_bytes 0 disarms. */
+void vorn_board_flash_pause(long min_bytes, int reached_fd, int release_fd);
+
 /* Number of EEPROM positioning ioctls the interposer served in this process. */
 long vorn_board_eeprom_seeks(void);
 

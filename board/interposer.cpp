@@ -12,6 +12,7 @@
 // a mipsel glibc built with 64-bit time and offsets binds open64 and
 // __ioctl_time64 instead of the plain names.
 #include "board/control.h"
+#include "board/flash_pause.h"
 #include "board/paths.h"
 
 #include <atomic>
@@ -330,6 +331,8 @@ BOARD_API int __ioctl_time64(int fd, unsigned long request, ...)
 BOARD_API ssize_t write(int fd, const void *buf, size_t n)
 {
     static write_fn next = real<write_fn>("write");
+    if (vorn::board::flash_pause_wanted(n) && is_flash_file(fd))
+        vorn::board::flash_pause();
     return faulty_write(fd, buf, n, next);
 }
 

@@ -5,6 +5,7 @@
 #include "abi/export.h"
 #include "config_text/rule_table.h"
 #include "util/log.h"
+#include "util/number_text.h"
 
 #include <string.h>
 #include <strings.h>
@@ -12,9 +13,9 @@
 using vorn::config_text::kRuleRows;
 using vorn::config_text::kRuleRowsFilled;
 using vorn::config_text::verify_ip;
-using vorn::util::kLogDebugErr;
+using vorn::util::kLogDebugToStderr;
 using vorn::util::kLogError;
-using vorn::util::kLogInfoErr;
+using vorn::util::kLogInfoToStderr;
 using vorn::util::log_message;
 
 namespace {
@@ -26,13 +27,7 @@ constexpr long long kSaturated = 1000000000000LL;
 // an over-long number stays above every range instead of wrapping into one.
 long long leading_number(const char *text)
 {
-    long long n = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        n = n * 10 + (*text - '0');
-        if (n >= kSaturated)
-            return kSaturated;
-    }
-    return n;
+    return static_cast<long long>(vorn::util::read_decimal(text, kSaturated - 1));
 }
 
 // The chain's item under the first section of that name.
@@ -102,7 +97,7 @@ VORN_EXPORT Item *verifyData(Section *sect)
     Item *result = nullptr;
     for (size_t i = 0; i < kRuleRows && data_list[i].id != nullptr; ++i) {
         const ItemRule &row = data_list[i];
-        log_message(kLogDebugErr, "verifyData():: check [%s][%s]\n", row.section, row.item);
+        log_message(kLogDebugToStderr, "verifyData():: check [%s][%s]\n", row.section, row.item);
         char value[sizeof(Item{}.value)] = {};
         if (!findValue(sect, row.section, row.item, value)) {
             result = createItem(row.item, "item not found", nullptr);
@@ -111,7 +106,7 @@ VORN_EXPORT Item *verifyData(Section *sect)
         if (leading_number(row.pred) > 0) {
             const int enabled = check_enable(sect, row.pred, row.enable);
             if (enabled == 0) {
-                log_message(kLogDebugErr, "verifyData():: [%s][%s] is disabled.\n", row.section, row.item);
+                log_message(kLogDebugToStderr, "verifyData():: [%s][%s] is disabled.\n", row.section, row.item);
                 continue;
             }
             if (enabled < 0) {
@@ -132,7 +127,7 @@ VORN_EXPORT Item *verifyData(Section *sect)
             }
         } else if (isDigit(row.max) && leading_number(row.max) > 0) {
             if (value[0] == '\0') {
-                log_message(kLogDebugErr, "verifyData():: [%s][%s] is blank.\n", row.section, row.item);
+                log_message(kLogDebugToStderr, "verifyData():: [%s][%s] is blank.\n", row.section, row.item);
                 continue;
             }
             const long long v = isDigit(value) ? leading_number(value) : -1;
@@ -142,6 +137,6 @@ VORN_EXPORT Item *verifyData(Section *sect)
             }
         }
     }
-    log_message(kLogInfoErr, "verifyData():: Verified %s.\n", result == nullptr ? "OK" : "FAIL!!");
+    log_message(kLogInfoToStderr, "verifyData():: Verified %s.\n", result == nullptr ? "OK" : "FAIL!!");
     return result;
 }

@@ -9,6 +9,7 @@
 
 #include "abi/export.h"
 #include "config_text/rule_table.h"
+#include "util/number_text.h"
 
 #include <stddef.h>
 
@@ -384,9 +385,8 @@ constexpr bool preds_point_back()
 {
     for (size_t pos = 0; pos < kFilled; ++pos) {
         const ItemRule r = row(pos);
-        size_t n = 0;
-        for (const char *p = r.pred; *p != '\0'; ++p)
-            n = n * 10 + static_cast<size_t>(*p - '0');
+        const char *p = r.pred;
+        const size_t n = static_cast<size_t>(util::read_decimal(p, kFilled));
         if (n != 0 && (n > pos || !same_text(row(n - 1).section, r.section)))
             return false;
     }

@@ -15,7 +15,7 @@ using vorn::util::log_message;
 namespace {
 
 constexpr size_t kLineBuffer = 256;  // holds the longest item line: 63 + 1 + 127 + "\n"
-constexpr int kReadPiece = 1023;     // fgets size: at most 1022 characters a read
+constexpr size_t kPieceMax = 1022;   // a longer line arrives in pieces of this many characters
 constexpr size_t kNameMax = sizeof(Section{}.name) - 1;
 constexpr size_t kKeyMax = sizeof(Item{}.key) - 1;
 constexpr size_t kValueMax = sizeof(Item{}.value) - 1;
@@ -23,12 +23,6 @@ constexpr size_t kValueMax = sizeof(Item{}.value) - 1;
 bool write_line(FILE *f, const char *line, size_t len)
 {
     return fwrite(line, 1, len, f) == len;
-}
-
-bool ends_line(const char *piece)
-{
-    size_t n = strlen(piece);
-    return n > 0 && piece[n - 1] == '\n';
 }
 
 } // namespace
@@ -71,6 +65,103 @@ VORN_EXPORT int saveToFile(Section *sect, const char *path)
     return last;
 }
 
+namespace {
+
+// Reads the next piece of a line into piece: up to kPieceMax characters, or
+// through the line end when that comes first. The piece's text ends at its
+// first NUL byte, so whatever follows a NUL up to the line end is dropped
+// with it and never reaches the next line. ends_line tells whether the piece
+// closed its line. False at the end of the file.
+bool read_piece(FILE *f, char (&piece)[kPieceMax + 1], bool &ends_line)
+{
+    size_t n = 0;
+    int c = EOF;
+    while (n < kPieceMax && (c = getc(f)) != EOF) {
+        piece[n++] = static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    piece[n] = '\0';
+    ends_line = n > 0 && piece[n - 1] == '\n';
+    return n > 0;
+}
+
+// What the loader has built so far. The last item of the current section is
+// kept so that appending costs the same however long the section is.
+struct Load {
+    Section *current = nullptr;
+    Item *last_item = nullptr;
+    char section_name[sizeof(Section{}.name)] = "";
+};
+
+// "[name]..." opens a section. False stops the load.
+bool take_section_line(Load &load, char *line)
+{
+    char *name = line + 1;
+    if (char *close = strchr(name, ']'))
+        *close = '\0';
+    if (strlen(name) > kNameMax) {
+        log_message(kLogError, "loadFromFile():: section name [%s] is too long.\n", name);
+        return false;
+    }
+    Section *s = createSection(name, nullptr, load.current);
+    if (s == nullptr) {
+        log_message(kLogError, "loadFromFile():: can't create section [%s]\n", name);
+        freeSectionChain(load.current);
+        load.current = nullptr;
+        return false;
+    }
+    load.current = s;
+    load.last_item = nullptr;
+    strcpy(load.section_name, name);
+    return true;
+}
+
+// "key=value" becomes an item of the current section. False stops the load.
+bool take_item_line(Load &load, char *line)
+{
+    if (char *cr = strchr(line, '\r'))
+        *cr = '\0';
+    if (char *lf = strchr(line, '\n'))
+        *lf = '\0';
+    char *equals = strchr(line, '=');
+    if (equals == nullptr) {
+        log_message(kLogError, "loadFromFile():: file format is missing!!\n");
+        return false;
+    }
+    *equals = '\0';
+    const char *key = line;
+    const char *value = equals + 1;
+    // A value cut short would be imported as a different value.
+    if (strlen(key) > kKeyMax) {
+        log_message(kLogError, "loadFromFile():: item key [%s] is too long.\n", key);
+        return false;
+    }
+    if (strlen(value) > kValueMax) {
+        log_message(kLogError, "loadFromFile():: value of item [%s] is too long.\n", key);
+        return false;
+    }
+    Item *item = createItem(key, value, load.last_item);
+    if (item == nullptr) {
+        log_message(kLogError, "loadFromFile():: can't create item [%s]\n", key);
+        return false;
+    }
+    if (load.current == nullptr) {
+        // No section line yet: the chain operations report it as they always have.
+        addItem(findSection(load.current, load.section_name), item);
+        log_message(kLogError, "loadFromFile():: can't add item [%s] to section [%s]\n", key,
+                    load.section_name);
+        free(item);
+        return false;
+    }
+    if (load.last_item == nullptr)
+        load.current->items = item;
+    load.last_item = item;
+    return true;
+}
+
+} // namespace
+
 VORN_EXPORT Section *loadFromFile(const char *path)
 {
     FILE *f = path != nullptr ? fopen(path, "r") : nullptr;
@@ -78,73 +169,24 @@ VORN_EXPORT Section *loadFromFile(const char *path)
         log_message(kLogError, "loadFromFile():: cannot open file[%s].\n", path != nullptr ? path : "");
         return nullptr;
     }
-    char piece[kReadPiece + 1];
-    char section_name[sizeof(Section{}.name)] = "";
-    Section *current = nullptr;
-    bool continuation = false;
-    while (fgets(piece, kReadPiece, f) != nullptr) {
+    char piece[kPieceMax + 1];
+    Load load;
+    bool ends_line = true;
+    bool go_on = true;
+    while (go_on) {
         // The rest of a line longer than one read belongs to the line that
         // began it (a long comment, text after a section's "]"); read as a
         // line of its own it could become an item nobody wrote.
-        bool skip = continuation;
-        continuation = !ends_line(piece);
-        if (skip)
+        bool continuation = !ends_line;
+        if (!read_piece(f, piece, ends_line))
+            break;
+        if (continuation)
             continue;
         char first = piece[0];
         if (first == '\r' || first == '\n' || first == '#')
             continue;
-        if (first == '[') {
-            char *name = piece + 1;
-            if (char *close = strchr(name, ']'))
-                *close = '\0';
-            if (strlen(name) > kNameMax) {
-                log_message(kLogError, "loadFromFile():: section name [%s] is too long.\n", name);
-                break;
-            }
-            Section *s = createSection(name, nullptr, current);
-            if (s == nullptr) {
-                log_message(kLogError, "loadFromFile():: can't create section [%s]\n", name);
-                freeSectionChain(current);
-                current = nullptr;
-                break;
-            }
-            current = s;
-            strcpy(section_name, name);
-            continue;
-        }
-        if (char *cr = strchr(piece, '\r'))
-            *cr = '\0';
-        if (char *lf = strchr(piece, '\n'))
-            *lf = '\0';
-        char *equals = strchr(piece, '=');
-        if (equals == nullptr) {
-            log_message(kLogError, "loadFromFile():: file format is missing!!\n");
-            break;
-        }
-        *equals = '\0';
-        const char *key = piece;
-        const char *value = equals + 1;
-        // A value cut short would be imported as a different value.
-        if (strlen(key) > kKeyMax) {
-            log_message(kLogError, "loadFromFile():: item key [%s] is too long.\n", key);
-            break;
-        }
-        if (strlen(value) > kValueMax) {
-            log_message(kLogError, "loadFromFile():: value of item [%s] is too long.\n", key);
-            break;
-        }
-        Item *item = createItem(key, value, nullptr);
-        if (item == nullptr) {
-            log_message(kLogError, "loadFromFile():: can't create item [%s]\n", key);
-            break;
-        }
-        if (!addItem(findSection(current, section_name), item)) {
-            log_message(kLogError, "loadFromFile():: can't add item [%s] to section [%s]\n", key,
-                        section_name);
-            free(item);
-            break;
-        }
+        go_on = first == '[' ? take_section_line(load, piece) : take_item_line(load, piece);
     }
     fclose(f);
-    return current;
+    return load.current;
 }

@@ -10,7 +10,7 @@
 
 using vorn::config_text::copy_text;
 using vorn::util::kLogDebug;
-using vorn::util::kLogDebugErr;
+using vorn::util::kLogDebugToStderr;
 using vorn::util::kLogError;
 using vorn::util::kLogInfo;
 using vorn::util::log_message;
@@ -221,9 +221,9 @@ VORN_EXPORT void showAllValue(Section *sect)
         return;
     }
     for (Section *s = rewindSection(sect); s != nullptr; s = s->next) {
-        log_message(kLogDebugErr, "[%s]\n", s->name);
+        log_message(kLogDebugToStderr, "[%s]\n", s->name);
         for (Item *item = s->items; item != nullptr; item = item->next)
             log_message(kLogInfo, "%s=%s \n", item->key, item->value);
-        log_message(kLogDebugErr, "\n");
+        log_message(kLogDebugToStderr, "\n");
     }
 }

@@ -8,6 +8,7 @@
 #include "store/factory_settings.h"
 #include "store/param_access.h"
 #include "store/param_batch.h"
+#include "store/param_table.h"
 #include "store/params.h"
 #include "store/uart_record.h"
 #include "vorncfg/store.h"
@@ -265,9 +266,8 @@ constexpr Row kServices[] = {
     step(Value::shell, kFull, 0, kRemoveZone),
 };
 
-// The widest field a row writes (the mail server and addresses); factory
-// copies are read into a zeroed buffer of the width the device's programs use.
-constexpr size_t kFieldMax = 64;
+// Factory copies are read into a zeroed buffer of the width the device's
+// programs use.
 constexpr size_t kCopyBuffer = 32;
 
 class Run {

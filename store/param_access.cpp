@@ -11,9 +11,6 @@ namespace vorn::store {
 
 namespace {
 
-// The widest field of any map (an e-mail address or a mail server name).
-constexpr size_t kMaxWidth = 64;
-
 // A failed read leaves buf as it was (zeros for the callers here).
 bool store_read(const Param &p, uint32_t offset, uint8_t *buf)
 {
@@ -34,7 +31,7 @@ void store_write(const Param &p, uint32_t offset, const uint8_t *buf, EepromOpen
 
 bool refuse_index(const Param &p, unsigned index, unsigned group)
 {
-    if (index_valid(p, index, group) && p.width <= kMaxWidth)
+    if (index_valid(p, index, group) && p.width <= kFieldMax)
         return false;
     set_status(ERANGE);
     return true;
@@ -70,7 +67,7 @@ void get_field(const Param &p, void *dst, unsigned index, unsigned group)
 {
     if (refuse_index(p, index, group))
         return;
-    uint8_t buf[kMaxWidth] = {};
+    uint8_t buf[kFieldMax] = {};
     if (store_read(p, offset_of(p, index, group), buf))
         memcpy(dst, buf, p.width);
 }
@@ -79,7 +76,7 @@ void set_field(const Param &p, const void *src, unsigned index, unsigned group, 
 {
     if (refuse_index(p, index, group))
         return;
-    uint8_t buf[kMaxWidth];
+    uint8_t buf[kFieldMax];
     memcpy(buf, src, p.width);
     store_write(p, offset_of(p, index, group), buf, open);
 }

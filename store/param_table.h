@@ -58,6 +58,10 @@ struct IndexRange {
     unsigned first, last;
 };
 
+// The widest field any row may have: every field buffer, the library's and
+// the tool's, is this size, and the rows are checked against it at build time.
+constexpr unsigned kFieldMax = 64;
+
 constexpr unsigned kComPorts = 16;
 constexpr unsigned kUdpGroups = 8;
 

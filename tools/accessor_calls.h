@@ -11,12 +11,9 @@
 
 namespace vorn::tool {
 
-// The widest field of the maps is 64 bytes.
-constexpr size_t kMaxField = 64;
-
 struct Value {
     uint32_t number;
-    uint8_t bytes[kMaxField];
+    uint8_t bytes[store::kFieldMax];
 };
 
 using GetCall = void (*)(unsigned index, unsigned group, Value &out);

@@ -1,5 +1,8 @@
 #include "tools/value_text.h"
 
+#include "util/number_text.h"
+
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -8,25 +11,17 @@ namespace vorn::tool {
 using store::Encoding;
 using store::Index;
 using store::Param;
+using util::add_digit;
+using util::hex_digit_value;
+using util::is_decimal_digit;
 
 namespace {
-
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Exactly two hex digits at s.
 bool hex_pair(const char *s, uint8_t &out)
 {
-    int hi = hex_digit(s[0]);
-    int lo = hi < 0 ? -1 : hex_digit(s[1]);
+    int hi = hex_digit_value(s[0]);
+    int lo = hi < 0 ? -1 : hex_digit_value(s[1]);
     if (lo < 0)
         return false;
     out = static_cast<uint8_t>(hi * 16 + lo);
@@ -36,12 +31,9 @@ bool hex_pair(const char *s, uint8_t &out)
 bool parse_ipv4(const char *s, uint8_t *out)
 {
     for (int part = 0; part < 4; part++) {
-        unsigned v = 0;
-        int digits = 0;
-        while (*s >= '0' && *s <= '9' && digits < 4) {
-            v = v * 10 + static_cast<unsigned>(*s++ - '0');
-            digits++;
-        }
+        const char *start = s;
+        uint64_t v = util::read_decimal(s, 255);
+        long digits = s - start;
         if (digits == 0 || digits > 3 || v > 255)
             return false;
         out[part] = static_cast<uint8_t>(v);
@@ -126,13 +118,13 @@ bool parse_unsigned(const char *text, uint32_t &out)
         return false;
     uint64_t v = 0;
     for (; *s; s++) {
-        int d = base == 16 ? hex_digit(*s) : (*s >= '0' && *s <= '9' ? *s - '0' : -1);
+        int d = base == 16 ? hex_digit_value(*s) : is_decimal_digit(*s) ? *s - '0' : -1;
         if (d < 0)
             return false;
-        v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
-        if (v > 0xFFFFFFFFu)
-            return false;
+        v = add_digit(v, static_cast<unsigned>(d), static_cast<unsigned>(base), UINT32_MAX);
     }
+    if (v > UINT32_MAX)
+        return false;
     out = static_cast<uint32_t>(v);
     return true;
 }

@@ -1,9 +1,8 @@
-// The diagnostic writer. This file must never see <math.h>: the exported
-// name `log` is the maths function's, defined here as an alias of vorn_log.
+// The diagnostic writer, exported as vorn_log and as `log`. This file must
+// never see <math.h>: `log` is also the maths function's name.
 #include "util/log.h"
 
-#include "abi/export.h"
-
+#include <stdarg.h>
 #include <stdio.h>
 
 namespace vorn::util {
@@ -12,9 +11,8 @@ namespace {
 constexpr unsigned kFilterBit = 4;
 constexpr unsigned kStderrBit = 8;
 constexpr unsigned kLevelMask = 7;
-} // namespace
 
-void log_vmessage(unsigned flags, const char *format, va_list args)
+void write_message(unsigned flags, const char *format, va_list args)
 {
     char prefix[32] = "";
     if ((flags & kFilterBit) == 0)
@@ -32,26 +30,21 @@ void log_vmessage(unsigned flags, const char *format, va_list args)
     fprintf(stream, "%s%s", prefix, message);
 }
 
+} // namespace
+
+// Exported as vorn_log (the assembler name its declaration gives it).
 void log_message(unsigned flags, const char *format, ...)
 {
     va_list args;
     va_start(args, format);
-    log_vmessage(flags, format, args);
+    write_message(flags, format, args);
     va_end(args);
 }
 
 } // namespace vorn::util
 
-VORN_EXPORT void vorn_log(unsigned int flags, const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    vorn::util::log_vmessage(flags, format, args);
-    va_end(args);
-}
-
-// The historical name, same code. Declared here only, so that no other
-// translation unit of the library can bind to it.
+// The historical name, same code, for programs that look it up by name.
+// Declared here only, so that nothing in the library can call it.
 #if defined(__clang__)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wincompatible-library-redeclaration"

@@ -1,23 +1,24 @@
 // The library's own entry to the diagnostic writer. Library code calls
-// log_message, never the exported `log`: this binds inside the library, so a
-// process that loaded the maths library (whose `log` comes first in lookup
-// order) still gets our messages and the maths function never our arguments.
+// log_message, which is the exported vorn_log under the assembler name
+// "vorn_log": like every call the library makes to a function it exports, it
+// goes through the dynamic symbol lookup (see the README's binding rule). It
+// never names `log`, which the maths library shares: whichever of the two
+// comes first in a process, our messages reach our writer and the maths
+// function never gets our arguments.
 #ifndef VORN_UTIL_LOG_H
 #define VORN_UTIL_LOG_H
-
-#include <stdarg.h>
 
 namespace vorn::util {
 
 // Flag values the library's callers use.
-constexpr unsigned kLogInfo = 1;        // tracing, dropped
-constexpr unsigned kLogDebug = 2;       // details, dropped
-constexpr unsigned kLogInfoErr = 9;     // tracing to standard error, dropped
-constexpr unsigned kLogDebugErr = 10;   // details to standard error, dropped
-constexpr unsigned kLogError = 12;      // failures: "error: " on standard error
+constexpr unsigned kLogInfo = 1;           // tracing, dropped
+constexpr unsigned kLogDebug = 2;          // details, dropped
+constexpr unsigned kLogInfoToStderr = 9;   // tracing meant for standard error, dropped
+constexpr unsigned kLogDebugToStderr = 10; // details meant for standard error, dropped
+constexpr unsigned kLogError = 12;         // failures: "error: " on standard error
 
-void log_message(unsigned flags, const char *format, ...) __attribute__((format(printf, 2, 3)));
-void log_vmessage(unsigned flags, const char *format, va_list args) __attribute__((format(printf, 2, 0)));
+__attribute__((visibility("default"), format(printf, 2, 3))) void
+log_message(unsigned flags, const char *format, ...) __asm__("vorn_log");
 
 } // namespace vorn::util
 

@@ -1,5 +1,6 @@
 // Port lists and VLAN lists: text to masks and back.
 #include "abi/export.h"
+#include "util/number_text.h"
 #include "util/text_field.h"
 #include "vorncfg/ring_stp.h"
 #include "vorncfg/util.h"
@@ -17,25 +18,11 @@ constexpr unsigned kVlanLimit = 4096;
 constexpr size_t kVlanWords = 128;
 static_assert(kVlanWords * 32 == kVlanLimit, "");
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// The value of the digits [begin, end), saturated just above cap so that a
-// number of any length is compared with its limit without overflow.
+// The value of the digits [begin, end), saturated at cap + 1 (cap is a port
+// or VLAN limit, so the value fits).
 unsigned digits_value(const char *begin, const char *end, unsigned cap)
 {
-    unsigned value = 0;
-    for (; begin != end; ++begin)
-        if (value <= cap)
-            value = value * 10 + static_cast<unsigned>(*begin - '0');
-    return value > cap ? cap + 1 : value;
-}
-
-bool all_digits(const char *begin, const char *end)
-{
-    for (; begin != end; ++begin)
-        if (!is_digit(*begin))
-            return false;
-    return true;
+    return static_cast<unsigned>(decimal_value(begin, end, cap));
 }
 
 // The scanner behind str_to_mask and str_to_vlan_mask. set_bit(i) sets bit
@@ -55,9 +42,8 @@ long long scan_list(const char *text, unsigned limit, SetBit set_bit)
     };
     for (const char *p = text;; ++p) {
         char c = *p;
-        if (is_digit(c)) {
-            if (number <= limit)
-                number = number * 10 + static_cast<unsigned>(c - '0');
+        if (is_decimal_digit(c)) {
+            number = static_cast<unsigned>(add_digit(number, static_cast<unsigned>(c - '0'), 10, limit));
             continue;
         }
         if (c != ',' && c != '-' && c != '\0')
@@ -87,10 +73,10 @@ long long scan_list(const char *text, unsigned limit, SetBit set_bit)
 bool logic_token(const char *token, LPortMask *mask)
 {
     const char *end = token + strlen(token);
-    if (is_digit(token[0])) {
+    if (is_decimal_digit(token[0])) {
         const char *dash = strchr(token, '-');
         if (!dash) {
-            if (!all_digits(token, end))
+            if (!all_decimal_digits(token, end))
                 return false;
             unsigned n = digits_value(token, end, kPortLimit);
             if (n > kPortLimit)
@@ -99,7 +85,7 @@ bool logic_token(const char *token, LPortMask *mask)
                 U_LPortMaskSetPort(mask, static_cast<uint8_t>(n - 1));
             return true;
         }
-        if (!all_digits(token, dash) || dash + 1 == end || !all_digits(dash + 1, end))
+        if (!all_decimal_digits(token, dash) || dash + 1 == end || !all_decimal_digits(dash + 1, end))
             return false;
         unsigned a = digits_value(token, dash, kPortLimit);
         unsigned b = digits_value(dash + 1, end, kPortLimit);
@@ -119,7 +105,7 @@ bool logic_token(const char *token, LPortMask *mask)
     // empty range 0-0 is accepted (it names nothing).
     const char *num = token + 3;
     const char *dash = strchr(num, '-');
-    if (!dash || dash == num || dash + 1 == end || !all_digits(num, dash) || !all_digits(dash + 1, end))
+    if (!dash || dash == num || dash + 1 == end || !all_decimal_digits(num, dash) || !all_decimal_digits(dash + 1, end))
         return false;
     return digits_value(num, dash, 0) == 0 && digits_value(dash + 1, end, 0) == 0;
 }

@@ -1,6 +1,7 @@
 #include "util/text_field.h"
 
 #include "abi/export.h"
+#include "util/number_text.h"
 
 #include <string.h>
 
@@ -41,10 +42,7 @@ int lenient_decimal(const char *text)
     bool negative = false;
     if (*text == '+' || *text == '-')
         negative = *text++ == '-';
-    int value = 0;
-    for (; *text >= '0' && *text <= '9'; text++)
-        if (value < kSaturated)
-            value = value * 10 + (*text - '0');
+    int value = static_cast<int>(read_decimal(text, kSaturated));
     return negative ? -value : value;
 }
 

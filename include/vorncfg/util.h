@@ -2,19 +2,22 @@
  * diagnostic log, file helpers and the switch shell.
  *
  * The diagnostic writer is exported as `log`, the name of the C library's
- * maths function. Both may live in one process: the library binds its own
- * messages to its writer internally, whatever was loaded first.
+ * maths function, and as vorn_log. Both may live in one process:
  *   - A C caller that does not use <math.h> includes this header and calls
- *     log(); the declaration below silences the compiler's built-in-mismatch
- *     warning (or build with -fno-builtin-log).
+ *     log(flags, format, ...). The declaration below gives log() the
+ *     assembler name vorn_log, so the caller's program never refers to the
+ *     symbol `log` and reaches our writer whatever the link or load order.
  *   - A caller that needs <math.h> (and any C++ caller whose headers pull in
  *     <cmath>) defines VORNCFG_NO_LOG_DECL before including this header and
- *     calls vorn_log(), the same writer under a second exported name; log()
- *     then stays the maths function for that translation unit.
- *   - Link order decides which library a program's own reference to `log`
- *     binds to, and symbol versions keep it there at run time whatever is
- *     loaded first: a caller of the maths log links -lm before -lvorncfg; a
- *     caller of our log() links -lvorncfg before -lm (or calls vorn_log). */
+ *     calls vorn_log(); log() then stays the maths function for that
+ *     translation unit.
+ *   - Link the maths library ahead of ours, as pkg-config's Libs and the CMake
+ *     target vorncfg::vorncfg do: -Wl,--push-state,--no-as-needed,-lm,--pop-state
+ *     -lvorncfg. Then every reference a program has to the symbol `log`
+ *     (std::log, a maths library call, a fuzzer's scheduler) binds to the
+ *     maths function. Linked by hand, give the same flags in that order.
+ *   - The symbol `log` stays exported by that name for programs that look it
+ *     up (dlsym on this library). */
 #ifndef VORNCFG_UTIL_H
 #define VORNCFG_UTIL_H
 
@@ -119,8 +122,14 @@ void vorn_log(unsigned int flags, const char *format, ...)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wbuiltin-declaration-mismatch"
 #endif
-/* The same writer as vorn_log, under its historical name. */
+/* The same writer as vorn_log, under its historical name; calls bind to the
+ * symbol vorn_log (see the top of this header). */
+#if defined(__GNUC__)
+void log(unsigned int flags, const char *format, ...) __asm__("vorn_log")
+    __attribute__((format(printf, 2, 3)));
+#else
 void log(unsigned int flags, const char *format, ...);
+#endif
 #if defined(__clang__)
 #pragma clang diagnostic pop
 #elif defined(__GNUC__)

@@ -76,49 +76,94 @@ TEST(RuleTable, sections_come_in_documented_order_and_size)
     EXPECT_EQ(actual, expected);
 }
 
-struct Pred {
+// The 59 rows of COM1 as the file format documents them, typed out here: key,
+// isip, min, max, predecessor id (0 for none) and enable text.
+struct ComRow {
     int id;
+    const char *item, *isip, *min, *max;
     int pred;
     const char *enable;
 };
 
-// Every row of COM1 that has a predecessor; all other COM1 rows have none.
-const Pred kCom1Preds[] = {
-    {55, 54, "SERVER"}, {56, 54, "SERVER"}, {57, 54, "SERVER"}, {58, 54, "SERVER"},
-    {59, 58, "1"},      {60, 54, "CLIENT"}, {61, 54, "CLIENT"}, {62, 54, "CLIENT"},
-    {63, 62, "1"},      {64, 62, "1"},      {65, 54, "UDP"},
-    {66, 54, "UDP"},    {67, 66, "1"},      {68, 66, "1"},      {69, 66, "1"},
-    {70, 54, "UDP"},    {71, 70, "1"},      {72, 70, "1"},      {73, 70, "1"},
-    {74, 54, "UDP"},    {75, 74, "1"},      {76, 74, "1"},      {77, 74, "1"},
-    {78, 54, "UDP"},    {79, 78, "1"},      {80, 78, "1"},      {81, 78, "1"},
-    {82, 54, "UDP"},    {83, 82, "1"},      {84, 82, "1"},      {85, 82, "1"},
-    {86, 54, "UDP"},    {87, 86, "1"},      {88, 86, "1"},      {89, 86, "1"},
-    {90, 54, "UDP"},    {91, 90, "1"},      {92, 90, "1"},      {93, 90, "1"},
-    {94, 54, "UDP"},    {95, 94, "1"},      {96, 94, "1"},      {97, 94, "1"},
+const ComRow kCom1Rows[] = {
+    {39, "com_uart_mode",           "0", "0", "0",      0, ""},
+    {40, "com_baud_rate",           "0", "0", "0",      0, ""},
+    {41, "com_parity",              "0", "0", "0",      0, ""},
+    {42, "com_data_bit",            "0", "5", "8",      0, ""},
+    {43, "com_stop_bit",            "0", "1", "2",      0, ""},
+    {44, "com_flow_control",        "0", "0", "0",      0, ""},
+    {45, "com_disable_fifo",        "0", "0", "0",      0, ""},
+    {46, "com_uart_deli",           "0", "0", "0",      0, ""},
+    {47, "com_uart_deli_timer",     "0", "0", "0",      0, ""},
+    {48, "com_uart_deli_char",      "0", "0", "0",      0, ""},
+    {49, "com_uart_discard_length", "0", "0", "1024",   0, ""},
+    {50, "com_uart_discard_type",   "0", "0", "3",      0, ""},
+    {51, "com_tcp_deli",            "0", "0", "0",      0, ""},
+    {52, "com_tcp_deli_timer",      "0", "0", "0",      0, ""},
+    {53, "com_tcp_deli_char",       "0", "0", "0",      0, ""},
+    {54, "com_link_mode",           "0", "0", "0",      0, ""},
+    {55, "com_vcom_use",            "0", "0", "1",     54, "SERVER"},
+    {56, "com_pair_connection",     "0", "1", "4",     54, "SERVER"},
+    {57, "com_local_port",          "0", "1", "65535", 54, "SERVER"},
+    {58, "com_ip_filter",           "0", "0", "1",     54, "SERVER"},
+    {59, "com_source_ip",           "1", "0", "0",     58, "1"},
+    {60, "com_des1_ip",             "1", "0", "0",     54, "CLIENT"},
+    {61, "com_des1_port",           "0", "1", "65535", 54, "CLIENT"},
+    {62, "com_des2_enable",         "0", "0", "1",     54, "CLIENT"},
+    {63, "com_des2_ip",             "1", "0", "0",     62, "1"},
+    {64, "com_des2_port",           "0", "1", "65535", 62, "1"},
+    {65, "com_udp_local_port",      "0", "1", "65535", 54, "UDP"},
+    {66, "com_udp1_enable",         "0", "0", "1",     54, "UDP"},
+    {67, "com_udp1_des_be_ip",      "1", "0", "0",     66, "1"},
+    {68, "com_udp1_des_ed_ip",      "1", "0", "0",     66, "1"},
+    {69, "com_udp1_des_port",       "0", "1", "65535", 66, "1"},
+    {70, "com_udp2_enable",         "0", "0", "1",     54, "UDP"},
+    {71, "com_udp2_des_be_ip",      "1", "0", "0",     70, "1"},
+    {72, "com_udp2_des_ed_ip",      "1", "0", "0",     70, "1"},
+    {73, "com_udp2_des_port",       "0", "1", "65535", 70, "1"},
+    {74, "com_udp3_enable",         "0", "0", "1",     54, "UDP"},
+    {75, "com_udp3_des_be_ip",      "1", "0", "0",     74, "1"},
+    {76, "com_udp3_des_ed_ip",      "1", "0", "0",     74, "1"},
+    {77, "com_udp3_des_port",       "0", "1", "65535", 74, "1"},
+    {78, "com_udp4_enable",         "0", "0", "1",     54, "UDP"},
+    {79, "com_udp4_des_be_ip",      "1", "0", "0",     78, "1"},
+    {80, "com_udp4_des_ed_ip",      "1", "0", "0",     78, "1"},
+    {81, "com_udp4_des_port",       "0", "1", "65535", 78, "1"},
+    {82, "com_udp5_enable",         "0", "0", "1",     54, "UDP"},
+    {83, "com_udp5_des_be_ip",      "1", "0", "0",     82, "1"},
+    {84, "com_udp5_des_ed_ip",      "1", "0", "0",     82, "1"},
+    {85, "com_udp5_des_port",       "0", "1", "65535", 82, "1"},
+    {86, "com_udp6_enable",         "0", "0", "1",     54, "UDP"},
+    {87, "com_udp6_des_be_ip",      "1", "0", "0",     86, "1"},
+    {88, "com_udp6_des_ed_ip",      "1", "0", "0",     86, "1"},
+    {89, "com_udp6_des_port",       "0", "1", "65535", 86, "1"},
+    {90, "com_udp7_enable",         "0", "0", "1",     54, "UDP"},
+    {91, "com_udp7_des_be_ip",      "1", "0", "0",     90, "1"},
+    {92, "com_udp7_des_ed_ip",      "1", "0", "0",     90, "1"},
+    {93, "com_udp7_des_port",       "0", "1", "65535", 90, "1"},
+    {94, "com_udp8_enable",         "0", "0", "1",     54, "UDP"},
+    {95, "com_udp8_des_be_ip",      "1", "0", "0",     94, "1"},
+    {96, "com_udp8_des_ed_ip",      "1", "0", "0",     94, "1"},
+    {97, "com_udp8_des_port",       "0", "1", "65535", 94, "1"},
 };
+static_assert(sizeof kCom1Rows / sizeof kCom1Rows[0] == 59, "a port block has 59 rows");
 
-TEST(RuleTable, every_port_block_repeats_com1_with_its_predecessors_inside_the_block)
+TEST(RuleTable, every_port_block_carries_the_documented_com1_rows_with_its_predecessors_inside_the_block)
 {
     for (int n = 1; n <= 16; ++n) {
         const int shift = 59 * (n - 1);
         const std::string section = "COM" + std::to_string(n);
-        for (int id1 = 39; id1 <= 97; ++id1) {
-            const ItemRule &com1 = by_id(id1);
-            const ItemRule &r = by_id(id1 + shift);
-            SCOPED_TRACE(section + " row of COM1 id " + std::to_string(id1));
+        for (const ComRow &e : kCom1Rows) {
+            const ItemRule &r = by_id(e.id + shift);
+            SCOPED_TRACE(section + " row of COM1 id " + std::to_string(e.id));
+            EXPECT_EQ(text(r.id), std::to_string(e.id + shift));
             EXPECT_EQ(text(r.section), section);
-            EXPECT_STREQ(r.item, com1.item);
-            EXPECT_STREQ(r.isip, com1.isip);
-            EXPECT_STREQ(r.min, com1.min);
-            EXPECT_STREQ(r.max, com1.max);
-            std::string pred = "0", enable;
-            for (const Pred &p : kCom1Preds)
-                if (p.id == id1) {
-                    pred = std::to_string(p.pred + shift);
-                    enable = p.enable;
-                }
-            EXPECT_EQ(text(r.pred), pred);
-            EXPECT_EQ(text(r.enable), enable);
+            EXPECT_EQ(text(r.item), e.item);
+            EXPECT_EQ(text(r.isip), e.isip);
+            EXPECT_EQ(text(r.min), e.min);
+            EXPECT_EQ(text(r.max), e.max);
+            EXPECT_EQ(text(r.pred), e.pred == 0 ? "0" : std::to_string(e.pred + shift));
+            EXPECT_EQ(text(r.enable), e.enable);
         }
     }
 }

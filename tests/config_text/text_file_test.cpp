@@ -10,6 +10,7 @@
 
 #include <string>
 
+using namespace std::string_literals;
 using namespace vorn::test;
 
 namespace {
@@ -92,6 +93,9 @@ TEST_F(TextFile, load_cases)
          "error: loadFromFile():: value of item [v] is too long.\n"},
         {"value too long before its crlf", "[A]\nv=" + std::string(127, 'V') + "\r\n", "[A]{v=" + std::string(127, 'V') + "|}", ""},
         {"tail of a long comment is no item", "[A]\n" + long_comment + "y=2\n", "[A]{y=2|}", ""},
+        {"a NUL ends its item line, never the next", "[A]\nx=1\0junk\n[B]\ny=2\n"s, "[A]{x=1|}[B]{y=2|}", ""},
+        {"a NUL ends its section line, never the next", "[A\0junk]\nx=1\n[B]\0\ny=2\n"s, "[A]{x=1|}[B]{y=2|}", ""},
+        {"a NUL in a comment hides no line", "#c\0\n[A]\nx=1\n"s, "[A]{x=1|}", ""},
     };
     for (const LoadCase &c : cases) {
         put("/tmp/cfg.txt", c.file);

@@ -64,14 +64,17 @@ TEST(ErrorText, wider_values_are_reduced_modulo_65536)
     EXPECT_STREQ(U_ErrGetMsg(wide), "no error");
 }
 
-TEST(ErrorText, header_constants_carry_the_documented_numbers)
+// The header's constants carry the documented numbers; checked once, when
+// this test is compiled.
+static_assert(U_ERR_YES == 70, "");
+static_assert(U_ERR_NO == 71, "");
+static_assert(U_ERR_MODULE_STATUS_15 == 102, "");
+static_assert(U_ERR_BH_INTERVAL_RANGE == 104, "");
+
+TEST(ErrorText, header_constants_name_their_texts)
 {
     EXPECT_STREQ(U_ErrGetMsg(U_ERR_STP_ENABLED), "STP is enabled");
     EXPECT_STREQ(U_ErrGetMsg(U_ERR_RING_NOT_EXIST), "The ring does not exist");
-    EXPECT_EQ(U_ERR_YES, 70);
-    EXPECT_EQ(U_ERR_NO, 71);
-    EXPECT_EQ(U_ERR_MODULE_STATUS_15, 102);
-    EXPECT_EQ(U_ERR_BH_INTERVAL_RANGE, 104);
 }
 
 

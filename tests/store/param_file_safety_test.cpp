@@ -6,12 +6,15 @@
 #include "vorncfg/store.h"
 
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <string>
 
 using namespace vorn::test;
 
@@ -156,8 +159,15 @@ TEST_F(ParamSafetyTest, readers_never_see_a_torn_image_while_writers_run_and_die
             _exit(0);
         }
     }
-    // Kill and restart writers at random moments while the readers read.
-    unsigned seed = static_cast<unsigned>(time(nullptr));
+    // Kill and restart writers at random moments while the readers read. The
+    // moments come from a seed that is printed, and taken from the
+    // environment to replay a failure.
+    const char *given = getenv("VORN_TEST_SEED");
+    unsigned seed = given != nullptr ? static_cast<unsigned>(strtoul(given, nullptr, 10))
+                                     : static_cast<unsigned>(time(nullptr));
+    printf("kill moments from seed %u (replay: VORN_TEST_SEED=%u)\n", seed, seed);
+    fflush(stdout);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", replay with VORN_TEST_SEED=" + std::to_string(seed));
     for (int round = 0; round < 20; round++) {
         usleep(1000 + rand_r(&seed) % 20000);
         int w = rand_r(&seed) % kWriters;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -17,10 +19,23 @@
 
 using namespace vorn::test;
 
-// Counts the library's calls of open_fs: this definition in the program comes
-// first in lookup order, so the library's own calls reach it.
+// Count the library's calls of open_fs and close_fs: these definitions in the
+// program come first in lookup order, so the library's own calls reach them
+// (the binding rule of the README). close_fs's one-second pause is the
+// library's own, taken only where a test asks for it, so the other tests do
+// not wait for it.
 static int g_open_fs_calls = 0;
+static int g_close_fs_calls = 0;
+static bool g_real_pause = false;
 extern "C" void open_fs(void) { ++g_open_fs_calls; }
+extern "C" void close_fs(void)
+{
+    ++g_close_fs_calls;
+    if (g_real_pause) {
+        static auto library_close_fs = reinterpret_cast<void (*)()>(dlsym(RTLD_NEXT, "close_fs"));
+        library_close_fs();
+    }
+}
 
 namespace {
 
@@ -129,16 +144,33 @@ TEST_F(FileHelpers, only_a_write_mode_open_calls_open_fs)
     }
 }
 
-TEST_F(FileHelpers, paced_wrappers_pause_one_second)
+// Every paced wrapper ends in close_fs on every path, and close_fs pauses one
+// second: together, each of them pauses one second.
+TEST_F(FileHelpers, paced_wrappers_end_in_the_one_second_pause)
 {
-    int result = -1;
-    double t = seconds_of([&] { result = safe_fclose(nullptr); });
-    EXPECT_EQ(result, 0);
+    write_file("/tmp/f", {'1'});
+    write_file("/tmp/src", {'x'});
+    const struct {
+        const char *name;
+        std::function<int()> call;
+        int result;
+    } cases[] = {
+        {"safe_fclose of null", [] { return safe_fclose(nullptr); }, 0},
+        {"safe_fclose of a stream", [] { return safe_fclose(fopen("/tmp/f", "r")); }, 0},
+        {"safe_unlink of a file", [] { return safe_unlink("/tmp/f"); }, 0},
+        {"safe_unlink of a missing file", [] { return safe_unlink("/tmp/missing"); }, -1},
+        {"file_copy", [] { return file_copy("/tmp/src", "/web/dst"); }, 0},
+    };
+    for (const auto &c : cases) {
+        g_close_fs_calls = 0;
+        EXPECT_EQ(c.call(), c.result) << c.name;
+        EXPECT_EQ(g_close_fs_calls, 1) << c.name;
+    }
+    g_real_pause = true;
+    double t = seconds_of([] { close_fs(); });
+    g_real_pause = false;
     EXPECT_GE(t, 0.95);
-    t = seconds_of([&] { safe_unlink("/tmp/missing"); });
-    EXPECT_GE(t, 0.95);
-    t = seconds_of([&] { close_fs(); });
-    EXPECT_GE(t, 0.95);
+    EXPECT_LT(t, 5.0);
 }
 
 TEST_F(FileHelpers, copy_takes_up_to_102399_bytes)

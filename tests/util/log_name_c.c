@@ -2,7 +2,8 @@
 /* A C caller of the writer by its historical name log(), with the maths
  * library loaded before ours (linked first, so its log comes first in the
  * process's symbol lookup). The library's own messages must still reach
- * standard error through its own writer. */
+ * standard error through its own writer, and the library still exports its
+ * writer as `log` for a program that looks the name up in it. */
 #include <vorncfg/config_text.h>
 #include <vorncfg/util.h>
 
@@ -25,6 +26,14 @@ int main(int argc, char **argv)
     if (first == NULL || dladdr(first, &info) == 0 || strstr(info.dli_fname, "libm") == NULL) {
         fprintf(stderr, "%s: the maths library's log is not first in lookup order\n", argv[0]);
         return 1;
+    }
+    {
+        void *ours = dlopen("libvorncfg.so.1", RTLD_NOW | RTLD_NOLOAD);
+        void *by_name = ours != NULL ? dlsym(ours, "log") : NULL;
+        if (by_name == NULL || by_name != dlsym(ours, "vorn_log")) {
+            fprintf(stderr, "%s: dlsym of log in the library does not give its writer\n", argv[0]);
+            return 1;
+        }
     }
     fflush(stderr);
     dup2(fileno(tmp), 2);

@@ -1,4 +1,5 @@
-// The two EEPROM accessors whose behaviour is not their row's.
+// The EEPROM accessors written by hand, whose behaviour is not their row's
+// (the single-open user-name setter, get_ipmode's -1 for a refused LAN).
 #include "abi/export.h"
 #include "store/param_access.h"
 #include "store/params.h"

@@ -1,15 +1,16 @@
-// Small text tests and the dotted-address parser used by the validation and
-// the import.
+// The address-shape test and the dotted-address parser (verifyIP, str2inet)
+// and the digit tests (isDigit, isxDigit), used by the validation and the import.
 #include <vorncfg/config_text.h>
 
 #include "abi/export.h"
 #include "config_text/rule_table.h"
 #include "util/log.h"
+#include "util/number_text.h"
 
 #include <arpa/inet.h>
 #include <string.h>
 
-using vorn::util::kLogDebugErr;
+using vorn::util::kLogDebugToStderr;
 using vorn::util::kLogError;
 using vorn::util::log_message;
 
@@ -42,28 +43,21 @@ VORN_EXPORT int str2inet(const char *text, unsigned char *out)
     // inet_addr's result is already in network order in memory: first octet first.
     const in_addr_t address = inet_addr(text);
     memcpy(out, &address, 4);
-    log_message(kLogDebugErr, "str2inet():: %s = %u.%u.%u.%u\n", text, out[0], out[1], out[2], out[3]);
+    log_message(kLogDebugToStderr, "str2inet():: %s = %u.%u.%u.%u\n", text, out[0], out[1], out[2], out[3]);
     return 1;
 }
 
 VORN_EXPORT int isDigit(const char *text)
 {
-    if (text == nullptr)
-        return 0;
-    for (; *text != '\0'; ++text)
-        if (*text < '0' || *text > '9')
-            return 0;
-    return 1;
+    return text != nullptr && vorn::util::all_decimal_digits(text) ? 1 : 0;
 }
 
 VORN_EXPORT int isxDigit(const char *text)
 {
     if (text == nullptr || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
         return 0;
-    for (const char *p = text + 2; *p != '\0'; ++p) {
-        const char c = *p;
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+    for (const char *p = text + 2; *p != '\0'; ++p)
+        if (vorn::util::hex_digit_value(*p) < 0)
             return 0;
-    }
     return 1;
 }
