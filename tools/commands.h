@@ -5,6 +5,9 @@
 
 namespace vorn::tool {
 
+// stp show | set NAME [PORT] VALUE | apply [DEBUG]: the spanning tree (stp_command.cpp).
+int run_stp(int argc, char **argv, bool json);
+
 } // namespace vorn::tool
 
 #endif
