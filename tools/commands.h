@@ -15,6 +15,9 @@ int run_tz(int argc, char **argv, bool json);
 // defaults [--full]: restore_default, or restore_default2 with --full.
 int run_defaults(int argc, char **argv, bool json);
 
+// stp show | set NAME [PORT] VALUE | apply [DEBUG]: the spanning tree (stp_command.cpp).
+int run_stp(int argc, char **argv, bool json);
+
 } // namespace vorn::tool
 
 #endif

@@ -49,6 +49,14 @@ const char kHelp[] =
     "  tz                        the stored time-zone city index, its standard\n"
     "                            offset in minutes, the daylight-saving rule and\n"
     "                            the TZ text\n"
+    "  stp show                  the spanning tree: bridge, root and each port's\n"
+    "                            state, role, path cost, designated bridge and\n"
+    "                            BPDU counters (--json: one object)\n"
+    "  stp set NAME [PORT] VALUE set a spanning-tree value in the protocol module:\n"
+    "                            enable, debug, force_version, forward_delay,\n"
+    "                            hello_time, max_age, priority; per port (0..1)\n"
+    "                            path_cost, port_priority, mcheck, edge, non_stp, p2p\n"
+    "  stp apply [DEBUG]         re-apply the stored spanning-tree settings\n"
     "  help                      this text\n"
     "\n"
     "options (only before the command; every word after it is an argument, so\n"
@@ -79,9 +87,10 @@ const char kHelp[] =
     "  bytes              2 x width hexadecimal digits, bytes optionally joined by ':'\n"
     "\n"
     "exit status: 0 done (for set: the value is stored); 1 unknown name, refused\n"
-    "index or a value that does not fit (nothing is written), or a failed step\n"
-    "of defaults; 2 usage error; 3 the store could not be read or written (the\n"
-    "message says why).\n"
+    "index or a value that does not fit (nothing is written), a failed step of\n"
+    "defaults, or a protocol-module operation that failed (its result text on\n"
+    "standard error); 2 usage error; 3 the store could not be read or written\n"
+    "(the message says why).\n"
     "\n"
     "examples:\n"
     "  vorncfg get ip 0\n"
@@ -407,5 +416,6 @@ int main(int argc, char **argv)
     if (strcmp(cmd, "net") == 0) return run_net(rest, rargs, json);
     if (strcmp(cmd, "tz") == 0) return run_tz(rest, rargs, json);
     if (strcmp(cmd, "defaults") == 0) return run_defaults(rest, rargs, json);
+    if (strcmp(cmd, "stp") == 0) return run_stp(rest, rargs, json);
     return usage(("unknown command '" + std::string(cmd) + "'").c_str());
 }

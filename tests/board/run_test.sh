@@ -18,6 +18,8 @@ check "state is kept across runs" kept "$("$run" --state "$state/u" --no-preload
 check "--fresh resets the state" gone "$("$run" --state "$state/u" --fresh --no-preload -- sh -c 'cat /jffs2/mark 2>/dev/null || echo gone')"
 check "one-module profile: module 2 missing" ff \
   "$("$run" --profile one-module --no-preload -- od -An -j17 -N1 -tx1 /dev/vorn_uart_mode | tr -d ' ')"
+check "the profile's identity is stored through the library's setters" "TK3316-DS 00:00:5e:00:53:02" \
+  "$("$run" --no-preload -- sh -c 'dd if=/dev/vorn_eeprom bs=1 skip=16 count=9 status=none; printf " "; od -An -j238 -N6 -tx1 /dev/vorn_eeprom | sed "s/^ //; s/ /:/g"')"
 "$run" --profile no-such-profile -- true 2>/dev/null
 check "unknown profile is refused" 2 $?
 "$run" --no-preload -- sh -c 'exit 7'
@@ -30,7 +32,9 @@ check "dhcp profile: eth0 without address, default route through eth1, the two f
 
 # The unprivileged user may not be able to enter the tree (a clone in /root or
 # in any 0700 directory), so what the run needs is staged where every user can
-# reach it: the simulator, the program, its libraries and the log receiver.
+# reach it: the simulator, the program, its libraries, the log receiver, and
+# the unit's state, made here (the identity is programmed with the tree's own
+# tool build, which that user could not reach either).
 stage_for_others() {
   stage=$(mktemp -d /tmp/vorn-stage.XXXXXX) || return 1
   mkdir -p "$stage/lib" "$stage/bin" "$stage/build/.board-tools" &&
@@ -46,14 +50,15 @@ stage_for_others() {
       cp -p "$sink" "$stage/build/.board-tools/" && break
     fi
   done
-  chmod -R a+rX "$stage"
+  "$run" --state "$stage/state" --no-preload -- true || return 1
+  chmod -R a+rX "$stage" && chmod -R a+w "$stage/state"
 }
 
 if (($(id -u) == 0)) && command -v setpriv >/dev/null; then
   if stage_for_others; then
     out=$(cd "$stage" && TMPDIR=/tmp setpriv --reuid=65534 --regid=65534 --clear-groups \
           env HOME=/tmp LD_LIBRARY_PATH="$stage/lib" \
-          "$stage/board/run" --no-preload -- "$@" "$stage/bin/$(basename "$prog")" 2>&1)
+          "$stage/board/run" --state "$stage/state" --no-preload -- "$@" "$stage/bin/$(basename "$prog")" 2>&1)
     check "the unit works without root" 0 $?
     [[ $fails == 0 ]] || echo "$out" | tail -20
   else
