@@ -12,6 +12,7 @@
 // a mipsel glibc built with 64-bit time and offsets binds open64 and
 // __ioctl_time64 instead of the plain names.
 #include "board/control.h"
+#include "board/devices/erps_module.h"
 #include "board/paths.h"
 
 #include <atomic>
@@ -26,6 +27,7 @@
 #include <string.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -334,7 +336,121 @@ BOARD_API ssize_t write(int fd, const void *buf, size_t n)
 }
 
 // The protocol module's socket options are served here (setsockopt,
-// getsockopt and their 64-bit-time spellings).
+// getsockopt and their 64-bit-time spellings) on a raw socket of protocol
+// 255 at level 0. Journal /run/board/journal/module, one line per exchange:
+//   "set OPTION HEX" / "get OPTION HEX"   the record as the caller handed it
+// Faults: "module_no_socket" (the socket is not made), "module_refuse_set"
+// and "module_refuse_get" (the exchange fails EPERM; content empty for every
+// option, or one option number).
+
+namespace {
+
+using sockopt_fn = int (*)(int, int, int, void *, socklen_t *);
+using setsockopt_fn = int (*)(int, int, int, const void *, socklen_t);
+using socket_fn = int (*)(int, int, int);
+
+bool is_module_socket(int fd, int level, const char *getter)
+{
+    if (level != 0)
+        return false;
+    int type = 0, protocol = 0;
+    socklen_t n = sizeof type;
+    auto get = real<sockopt_fn>(getter);
+    if (get(fd, SOL_SOCKET, SO_TYPE, &type, &n) != 0 || type != SOCK_RAW)
+        return false;
+    n = sizeof protocol;
+    return get(fd, SOL_SOCKET, SO_PROTOCOL, &protocol, &n) == 0 && protocol == 255;
+}
+
+bool refused(const char *name, int option)
+{
+    char path[128], text[32] = {};
+    snprintf(path, sizeof path, VORN_BOARD_FAULT "/%s", name);
+    int fd = real<open_fn>("open")(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    return n <= 0 || atoi(text) == option;
+}
+
+void journal_exchange(const char *dir, int option, const void *record, size_t len)
+{
+    char hex[2 * 64 + 1] = {};
+    const unsigned char *p = static_cast<const unsigned char *>(record);
+    for (size_t i = 0; i < len && i < 64; ++i)
+        snprintf(hex + 2 * i, 3, "%02x", p[i]);
+    journal_line("module", "%s %d %s", dir, option, hex);
+}
+
+int module_setsockopt(const char *name, int fd, int level, int option, const void *value, socklen_t len)
+{
+    if (!is_module_socket(fd, level, name[0] == '_' ? "__getsockopt64" : "getsockopt"))
+        return real<setsockopt_fn>(name)(fd, level, option, value, len);
+    journal_exchange("set", option, value, len);
+    int error = 0;
+    if (refused("module_refuse_set", option)) {
+        errno = EPERM;
+        return -1;
+    }
+    if (!vorn::board::erps_set(option, const_cast<void *>(value), len, &error))
+        error = ENOPROTOOPT;
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    return 0;
+}
+
+int module_getsockopt(const char *name, int fd, int level, int option, void *value, socklen_t *len)
+{
+    if (!is_module_socket(fd, level, name))
+        return real<sockopt_fn>(name)(fd, level, option, value, len);
+    journal_exchange("get", option, value, len ? *len : 0);
+    int error = 0;
+    if (refused("module_refuse_get", option)) {
+        errno = EPERM;
+        return -1;
+    }
+    if (len == nullptr || !vorn::board::erps_get(option, value, *len, &error))
+        error = ENOPROTOOPT;
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    return 0;
+}
+
+} // namespace
+
+BOARD_API int socket(int domain, int type, int protocol)
+{
+    if (domain == AF_INET && (type & 0xf) == SOCK_RAW && protocol == 255 && fault_on("module_no_socket")) {
+        errno = EACCES;
+        return -1;
+    }
+    return real<socket_fn>("socket")(domain, type, protocol);
+}
+
+BOARD_API int setsockopt(int fd, int level, int option, const void *value, socklen_t len)
+{
+    return module_setsockopt("setsockopt", fd, level, option, value, len);
+}
+
+BOARD_API int __setsockopt64(int fd, int level, int option, const void *value, socklen_t len)
+{
+    return module_setsockopt("__setsockopt64", fd, level, option, value, len);
+}
+
+BOARD_API int getsockopt(int fd, int level, int option, void *value, socklen_t *len)
+{
+    return module_getsockopt("getsockopt", fd, level, option, value, len);
+}
+
+BOARD_API int __getsockopt64(int fd, int level, int option, void *value, socklen_t *len)
+{
+    return module_getsockopt("__getsockopt64", fd, level, option, value, len);
+}
 
 // ------------------------------------------------------------ control
 

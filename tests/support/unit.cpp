@@ -119,6 +119,7 @@ void reset_unit()
     empty_dir(VORN_BOARD_WEB);
     empty_dir(VORN_BOARD_FAULT);
     empty_dir(VORN_BOARD_JOURNAL);
+    empty_dir(VORN_BOARD_STATE "/module");
 }
 
 Bytes eeprom(size_t offset, size_t n)
