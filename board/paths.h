@@ -13,6 +13,8 @@
 #define VORN_BOARD_FACTORY    VORN_BOARD_STATE "/factory"         /* the profile's fresh unit */
 #define VORN_BOARD_FAULT      VORN_BOARD_STATE "/fault"           /* fault switches, one file each */
 #define VORN_BOARD_JOURNAL    VORN_BOARD_STATE "/journal"         /* what the unit was asked to do */
+#define VORN_BOARD_SHARED     VORN_BOARD_STATE "/shared"          /* devices' state shared by processes */
+#define VORN_BOARD_LINK       VORN_BOARD_STATE "/link"            /* ethN.speed bound at /sys/class/net/ethN/speed */
 
 #define VORN_BOARD_EEPROM_SIZE 8192
 

@@ -1,6 +1,8 @@
 #include "board/devices/erps_module.h"
 
+#include "board/core.h"
 #include "board/paths.h"
+#include "board/state_file.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -8,15 +10,16 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/file.h>
-#include <sys/stat.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <sstream>
+#include <string>
 
 namespace vorn::board {
 namespace {
 
-constexpr const char kStateDir[] = VORN_BOARD_STATE "/module";
-constexpr const char kStateFile[] = VORN_BOARD_STATE "/module/erps.bin";
+constexpr const char kStateName[] = "erps";
 constexpr uint32_t kMagic = 0x45525053; // "ERPS"
 
 // Module statuses
@@ -72,79 +75,52 @@ State fresh_state()
     return s;
 }
 
-// The state file under an exclusive lock for one whole exchange.
+// One exchange's view of the shared state: read under the lock, and written
+// back (atomically) only when the exchange changed something.
 class Locked {
 public:
-    Locked()
+    template <typename Fn> static void with(Fn fn)
     {
-        ::mkdir(kStateDir, 0755);
-        fd_ = ::open(kStateFile, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ >= 0)
-            ::flock(fd_, LOCK_EX);
-        if (fd_ < 0 || ::pread(fd_, &state, sizeof state, 0) != static_cast<ssize_t>(sizeof state) ||
-            state.magic != kMagic || state.count > kErpsMaxRings)
-            state = fresh_state();
+        State state = fresh_state();
+        state_update(kStateName, &state, sizeof state, [](void *st, void *ctx) {
+            State &s = *static_cast<State *>(st);
+            if (s.magic != kMagic || s.count > kErpsMaxRings)
+                s = fresh_state();
+            return (*static_cast<Fn *>(ctx))(s);
+        }, &fn);
     }
-    ~Locked()
-    {
-        if (fd_ < 0)
-            return;
-        if (dirty)
-            (void)!::pwrite(fd_, &state, sizeof state, 0);
-        ::close(fd_);
-    }
-    Locked(const Locked &) = delete;
-    Locked &operator=(const Locked &) = delete;
-
-    State state;
-    bool dirty = false;
-
-private:
-    int fd_ = -1;
 };
 
 // ------------------------------------------------------------ fault switches
 
-bool fault_text(const char *name, char *text, size_t size)
-{
-    char path[160];
-    snprintf(path, sizeof path, VORN_BOARD_FAULT "/%s", name);
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    ssize_t n = ::read(fd, text, size - 1);
-    ::close(fd);
-    text[n > 0 ? n : 0] = 0;
-    return true;
-}
-
-// "erps_status_set_1219" (or _get_) holding a number: that option answers
-// the number as its status (or answer) and changes nothing.
+// "module_status" lines "set|get OPTION STATUS": that exchange answers STATUS
+// in the record's status (or answer) field and changes nothing.
 bool forced_status(const char *dir, int option, uint32_t *status)
 {
-    char name[64], text[32];
-    snprintf(name, sizeof name, "erps_status_%s_%d", dir, option);
-    if (!fault_text(name, text, sizeof text))
-        return false;
-    *status = static_cast<uint32_t>(strtoul(text, nullptr, 0));
-    return true;
+    bool on = false;
+    std::istringstream in(fault_text(Fault::module_status, &on));
+    std::string d;
+    int opt;
+    unsigned long st;
+    while (on && in >> d >> opt >> st) {
+        if (d == dir && opt == option) {
+            *status = static_cast<uint32_t>(st);
+            return true;
+        }
+    }
+    return false;
 }
 
 // "erps_vlan_missing" lists the VLAN ids the switch does not have.
 bool vlan_missing(uint16_t vlan)
 {
-    char text[512];
-    if (!fault_text("erps_vlan_missing", text, sizeof text))
-        return false;
-    for (char *p = text;;) {
-        char *end;
-        unsigned long v = strtoul(p, &end, 10);
-        if (end == p)
-            return false;
+    bool on = false;
+    std::istringstream in(fault_text(Fault::erps_vlan_missing, &on));
+    unsigned long v;
+    while (on && in >> v)
         if (v == vlan)
             return true;
-        p = end;
-    }
+    return false;
 }
 
 // ------------------------------------------------------------ record bytes
@@ -330,146 +306,219 @@ bool ports_used(const State &s, uint32_t mask)
     return false;
 }
 
-bool length_is(size_t len, size_t want, int *error)
+// Status (or answer) field of each record that has one.
+size_t status_at(const char *dir, int option)
 {
-    *error = len == want ? 0 : EINVAL;
-    return true;
+    if (dir[0] == 's')
+        return option == 1219 ? 26 : option == 1220 ? 3 : 4;
+    return option == 1225 ? 26 : (option == 1219 || option == 1220) ? 33 : 4;
+}
+
+uint32_t *global_value(State &s, int option)
+{
+    switch (option) {
+    case 1218: return &s.erps_state;
+    case 1221: case 1226: return &s.log_state;
+    case 1222: case 1228: return &s.sunring_state;
+    case 1223: case 1229: return &s.uerps_state;
+    default: return &s.heartbeat;
+    }
+}
+
+size_t set_length(int option)
+{
+    switch (option) {
+    case 1218: case 1221: case 1222: case 1223: case 1224: return 8;
+    case 1219: return 30;
+    case 1220: return 7;
+    default: return 0;
+    }
+}
+
+size_t get_length(int option)
+{
+    switch (option) {
+    case 1218: case 1224: return 1;
+    case 1219: case 1220: return 37;
+    case 1225: return 30;
+    case 1222: case 1223: case 1226: case 1228: case 1229: case 1230: return 8;
+    default: return 0;
+    }
 }
 
 } // namespace
 
 bool erps_set(int option, void *record, size_t len, int *error)
 {
+    size_t want = set_length(option);
+    if (want == 0)
+        return false;
+    *error = 0;
+    if (len != want) {
+        *error = EINVAL;
+        return true;
+    }
     unsigned char *p = static_cast<unsigned char *>(record);
-    switch (option) {
-    case 1218: case 1221: case 1222: case 1223: case 1224: {
-        if (length_is(len, 8, error) && *error)
-            return true;
-        uint32_t forced;
-        if (forced_status("set", option, &forced)) {
-            put32(p, 4, forced);
-            return true;
-        }
-        Locked l;
-        uint32_t v = u32(p, 0);
-        uint32_t *slot = option == 1218 ? &l.state.erps_state
-                       : option == 1221 ? &l.state.log_state
-                       : option == 1222 ? &l.state.sunring_state
-                       : option == 1223 ? &l.state.uerps_state
-                                        : &l.state.heartbeat;
-        *slot = v;
-        l.dirty = true;
-        put32(p, 4, kOk);
+    uint32_t st;
+    if (forced_status("set", option, &st)) {
+        put32(p, status_at("set", option), st);
         return true;
     }
-    case 1219: {
-        if (length_is(len, 30, error) && *error)
-            return true;
-        uint32_t st;
-        if (!forced_status("set", option, &st)) {
-            Locked l;
-            st = change(l.state, p);
-            l.dirty = st == kOk;
-        }
-        put32(p, 26, st);
-        return true;
-    }
-    case 1220: {
-        if (length_is(len, 7, error) && *error)
-            return true;
-        uint32_t st;
-        char unused[4];
-        if (!forced_status("set", option, &st)) {
-            uint16_t vlan = u16(p, 0);
-            Locked l;
+    Locked::with([&](State &s) {
+        switch (option) {
+        case 1219:
+            st = change(s, p);
+            break;
+        case 1220:
             if (p[2] == 1)
-                st = create(l.state, vlan);
+                st = create(s, u16(p, 0));
             else if (p[2] != 0)
                 st = kBadRequest;
-            else if (fault_text("erps_refuse_delete", unused, sizeof unused))
+            else if (fault_on(Fault::erps_refuse_delete))
                 st = kRingEnabled;
             else
-                st = remove(l.state, vlan);
-            l.dirty = st == kOk;
+                st = remove(s, u16(p, 0));
+            break;
+        default:
+            *global_value(s, option) = u32(p, 0);
+            st = kOk;
+            break;
         }
-        put32(p, 3, st);
-        return true;
-    }
-    default:
-        return false;
-    }
+        return st == kOk;
+    });
+    put32(p, status_at("set", option), st);
+    return true;
 }
 
 bool erps_get(int option, void *record, size_t len, int *error)
 {
-    unsigned char *p = static_cast<unsigned char *>(record);
-    uint32_t forced = 0;
-    bool force = false;
-    switch (option) {
-    case 1218: case 1224: {
-        if (length_is(len, 1, error) && *error)
-            return true;
-        Locked l;
-        p[0] = static_cast<uint8_t>(l.state.erps_state);
-        return true;
-    }
-    case 1219: case 1220: {
-        if (length_is(len, 37, error) && *error)
-            return true;
-        if (forced_status("get", option, &forced)) {
-            put32(p, 33, forced);
-            return true;
-        }
-        Locked l;
-        uint16_t id = u16(p, 0);
-        const Ring *found = nullptr;
-        if (option == 1219) {
-            found = find(l.state, id);
-        } else {
-            for (uint32_t i = 0; i < l.state.count && !found; ++i)
-                if (l.state.rings[i].id > id)
-                    found = &l.state.rings[i];
-        }
-        if (!found) {
-            put32(p, 33, kNoRing);
-            return true;
-        }
-        ring_to(*found, l.state, p);
-        put32(p, 33, kOk);
-        return true;
-    }
-    case 1225: {
-        if (length_is(len, 30, error) && *error)
-            return true;
-        if (!(force = forced_status("get", option, &forced))) {
-            Locked l;
-            forced = check(l.state, p);
-        }
-        put32(p, 26, forced);
-        return true;
-    }
-    case 1222: case 1223: case 1226: case 1228: case 1229: case 1230: {
-        if (length_is(len, 8, error) && *error)
-            return true;
-        Locked l;
-        uint32_t key = u32(p, 0);
-        uint32_t answer = 0;
-        switch (option) {
-        case 1222: answer = find(l.state, static_cast<uint16_t>(key)) != nullptr && key <= 0xFFFF; break;
-        case 1223: answer = ports_used(l.state, key); break;
-        case 1226: put32(p, 0, l.state.log_state); break;
-        case 1228: put32(p, 0, l.state.sunring_state); break;
-        case 1229: put32(p, 0, l.state.uerps_state); break;
-        default: put32(p, 0, l.state.heartbeat); break;
-        }
-        if (forced_status("get", option, &forced))
-            answer = forced;
-        put32(p, 4, answer);
-        return true;
-    }
-    default:
+    size_t want = get_length(option);
+    if (want == 0)
         return false;
+    *error = 0;
+    if (len != want) {
+        *error = EINVAL;
+        return true;
     }
+    unsigned char *p = static_cast<unsigned char *>(record);
+    uint32_t forced;
+    if (want > 1 && option != 1222 && option != 1223 && forced_status("get", option, &forced)) {
+        put32(p, status_at("get", option), forced);
+        return true;
+    }
+    Locked::with([&](State &s) {
+        if (option == 1218 || option == 1224) { // one-byte records
+            p[0] = static_cast<uint8_t>(s.erps_state);
+            return false;
+        }
+        uint32_t key = u32(p, 0);
+        uint16_t id = u16(p, 0);
+        switch (option) {
+        case 1219: case 1220: {
+            const Ring *found = nullptr;
+            if (option == 1219)
+                found = find(s, id);
+            for (uint32_t i = 0; option == 1220 && i < s.count && !found; ++i)
+                if (s.rings[i].id > id)
+                    found = &s.rings[i];
+            if (found)
+                ring_to(*found, s, p);
+            put32(p, 33, found ? kOk : kNoRing);
+            break;
+        }
+        case 1225:
+            put32(p, 26, check(s, p));
+            break;
+        case 1222:
+            put32(p, 4, key <= 0xFFFF && find(s, id) != nullptr ? 1 : 0);
+            break;
+        case 1223:
+            put32(p, 4, ports_used(s, key) ? 1 : 0);
+            break;
+        default:
+            put32(p, 0, *global_value(s, option));
+            put32(p, 4, kOk);
+            break;
+        }
+        return false;
+    });
+    // A forced answer of a usage query still carries the query's key.
+    if ((option == 1222 || option == 1223) && forced_status("get", option, &forced))
+        put32(p, 4, forced);
+    return true;
 }
 
+// ------------------------------------------------------------ stand-in device
+//
+// Until the protocol module has a device of its own, the ERPS options are
+// served by this one: it owns the raw socket of protocol 255 and journals
+// every exchange in /run/board/journal/module, one line each:
+//   "set OPTION HEX" / "get OPTION HEX"   the record as the caller handed it
+
+namespace {
+
+bool owns_socket(int domain, int type, int protocol)
+{
+    return domain == AF_INET && (type & 0xf) == SOCK_RAW && protocol == 255;
+}
+
+int refuse_socket() { return fault_on(Fault::raw_socket_fails) ? EPERM : 0; }
+
+bool refused(Fault f, int option)
+{
+    bool on = false;
+    std::istringstream in(fault_text(f, &on));
+    if (!on)
+        return false;
+    int opt;
+    bool any = false;
+    while (in >> opt) {
+        any = true;
+        if (opt == option)
+            return true;
+    }
+    return !any;
+}
+
+bool serve_set(int, int level, int option, const void *value, socklen_t len, int *rc)
+{
+    if (level != 0)
+        return false;
+    journal("module", "set " + std::to_string(option) + " " + hex(value, len));
+    int error = 0;
+    if (fault_on(Fault::module_absent))
+        error = ENOPROTOOPT;
+    else if (refused(Fault::module_refuse_set, option))
+        error = EPERM;
+    else if (!erps_set(option, const_cast<void *>(value), len, &error))
+        error = ENOPROTOOPT;
+    *rc = error ? -1 : 0;
+    if (error)
+        errno = error;
+    return true;
+}
+
+bool serve_get(int, int level, int option, void *value, socklen_t *len, int *rc)
+{
+    if (level != 0)
+        return false;
+    journal("module", "get " + std::to_string(option) + " " + hex(value, len ? *len : 0));
+    int error = 0;
+    if (refused(Fault::module_refuse_get, option))
+        error = EPERM;
+    else if (fault_on(Fault::module_absent) || len == nullptr || !erps_get(option, value, *len, &error))
+        error = ENOPROTOOPT;
+    *rc = error ? -1 : 0;
+    if (error)
+        errno = error;
+    return true;
+}
+
+const Device kErpsModule = {
+    "erps_module", nullptr, nullptr, nullptr, owns_socket, refuse_socket, nullptr, serve_set, serve_get,
+    nullptr, nullptr,
+};
+VORN_BOARD_DEVICE(kErpsModule)
+
+} // namespace
 } // namespace vorn::board

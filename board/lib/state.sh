@@ -1,7 +1,9 @@
 # Builds a fresh unit's state directory from a profile. Sourced by board/run.
 # Layout (bound into the sandbox at /run/board, see board/paths.h):
 #   eeprom.bin  uart_mode.bin  driver_type.bin  uk_proxy  jffs2/  web/  tmp/
-#   etc/resolv.conf  fault/  journal/  factory/ (a copy of the fresh unit)
+#   etc/resolv.conf  fault/  journal/  shared/ (devices' state shared by
+#   processes)  link/ (each switch port's link speed in Mb/s, bound at
+#   /sys/class/net/ethN/speed)  factory/ (a copy of the fresh unit)
 
 EEPROM_SIZE=8192
 
@@ -86,7 +88,7 @@ program_eeprom() {
 init_state() {
   local dir=$1 profile=$2
   rm -rf "$dir"
-  mkdir -p "$dir"/{jffs2,web,tmp,etc,fault,journal,factory}
+  mkdir -p "$dir"/{jffs2,web,tmp,etc,fault,journal,shared,link,factory}
   (
     set -e
     BOARD_PROFILES=$(dirname "$profile")
@@ -98,6 +100,8 @@ init_state() {
     put_bytes "$dir/uart_mode.bin" 16 "$(module_byte "${MODULE1:-none}")" "$(module_byte "${MODULE2:-none}")"
     put_bytes "$dir/driver_type.bin" 0 "$(printf '%02x' "${DRIVER_TYPE:-0}")"
     : >"$dir/uk_proxy"
+    echo "${LINK_SPEED0:-100}" >"$dir/link/eth0.speed"
+    echo "${LINK_SPEED1:-100}" >"$dir/link/eth1.speed"
     : >"$dir/etc/resolv.conf"
     for ns in ${RESOLV_NAMESERVERS:-}; do echo "nameserver $ns" >>"$dir/etc/resolv.conf"; done
     [[ -n ${A_ETH:-} ]] && echo "$A_ETH" >"$dir/tmp/a_eth"
@@ -109,7 +113,7 @@ init_state() {
       echo "NET_GATEWAY=${NET_GATEWAY:-192.0.2.1}"
     } >"$dir/net.conf"
     cp "$dir/eeprom.bin" "$dir/uart_mode.bin" "$dir/driver_type.bin" "$dir/factory/"
-    cp -r "$dir/etc" "$dir/tmp" "$dir/factory/"
+    cp -r "$dir/etc" "$dir/tmp" "$dir/link" "$dir/factory/"
     echo "$profile" >"$dir/profile"
   )
 }

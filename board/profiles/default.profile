@@ -19,6 +19,10 @@ IP1=198.51.100.10    NETMASK1=255.255.255.0  GATEWAY1=198.51.100.1  IPMODE1=1 HO
 DNS0=192.0.2.53      DNS1=198.51.100.53
 LAN_MODE=0
 
+# Link speed of each switch port in Mb/s as the system reports it (-1: unknown)
+LINK_SPEED0=100
+LINK_SPEED1=100
+
 # The simulated interfaces (the kernel's own, in the unit's network namespace)
 NET_ETH0=192.0.2.10/24
 NET_ETH1=198.51.100.10/24

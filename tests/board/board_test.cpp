@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
@@ -143,6 +144,48 @@ TEST_F(BoardTest, date_and_systime2rtc_are_recorded_not_run)
 {
     ASSERT_EQ(system("date -s '2030-01-02 03:04:05' >/dev/null && systime2rtc"), 0);
     EXPECT_EQ(journal("commands"), "date -s 2030-01-02 03:04:05\nsystime2rtc \n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BoardTest, device_descriptor_opened_behind_the_interposer_is_still_the_devices)
+{
+    FILE *f = fopen("/dev/vorn_eeprom", "r+");
+    ASSERT_NE(f, nullptr);
+    int32_t offset = 6;
+    EXPECT_EQ(ioctl(fileno(f), 0x8000, &offset), 0);
+    uint8_t versions[4];
+    ASSERT_EQ(read(fileno(f), versions, 4), 4);
+    EXPECT_EQ(Bytes(versions, versions + 4), (Bytes{2, 6, 1, 4}));
+    fclose(f);
+}
+
+TEST_F(BoardTest, reused_descriptor_number_is_not_mistaken_for_the_device)
+{
+    int fd = open("/dev/vorn_eeprom", O_RDWR);
+    ASSERT_GE(fd, 0);
+    fclose(fdopen(fd, "r+")); // closes the number without passing the interposer's close
+    int plain = open("/jffs2/plain", O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(plain, fd) << "the test needs the number reused";
+    int32_t offset = 0;
+    EXPECT_EQ(ioctl(plain, 0x8000, &offset), -1) << "a plain file gets the real ioctl";
+    close(plain);
+}
+
+TEST_F(BoardTest, misspelt_fault_switch_is_refused)
+{
+    EXPECT_DEATH(set_fault("eeprom_mising"), "no fault switch named eeprom_mising");
+}
+
+TEST_F(BoardTest, link_speed_is_reported_where_the_system_reports_it)
+{
+    EXPECT_EQ(read_file("/sys/class/net/eth0/speed"), "100\n");
+    set_link_speed(1, "1000");
+    EXPECT_EQ(read_file("/sys/class/net/eth1/speed"), "1000\n");
+    reset_unit();
+    EXPECT_EQ(read_file("/sys/class/net/eth1/speed"), "100\n");
 }
 
 } // namespace

@@ -138,7 +138,7 @@ TEST_F(ErpsRing, single_field_refusals_map_per_setter)
         {3, 72, 72, 72},   {0x10002, 72, 72, 72},
     };
     for (const Row &row : rows) {
-        set_fault("erps_status_set_1219", std::to_string(row.status));
+        set_fault("module_status", "set 1219 " + std::to_string(row.status));
         clear_journal();
         EXPECT_EQ(U_ErpsSetMel(77, 1), row.field_code) << row.status;
         EXPECT_EQ(U_ErpsSetWestPort(77, 1), row.port_code) << row.status;
@@ -161,10 +161,10 @@ TEST_F(ErpsRing, read_back_failure_is_the_result_though_the_change_took_effect)
 
 TEST_F(ErpsRing, transport_failures)
 {
-    set_fault("module_no_socket");
+    set_fault("raw_socket_fails");
     EXPECT_EQ(U_ErpsSetRapsVlan(5, 1), 10u);
     EXPECT_EQ(U_ErpsSetMel(5, 1), 10u);
-    clear_fault("module_no_socket");
+    clear_fault("raw_socket_fails");
     set_fault("module_refuse_set");
     EXPECT_EQ(U_ErpsSetRapsVlan(5, 1), 11u);
     EXPECT_EQ(U_ErpsSetMel(5, 1), 11u);
@@ -183,7 +183,7 @@ TEST_F(ErpsRing, failed_read_leaves_the_record_alone)
     EXPECT_EQ(U_ErpsGetRing(&r), 73u);
     EXPECT_EQ(memcmp(&r, &before, sizeof r), 0);
     ASSERT_EQ(U_ErpsSetRapsVlan(9, 1), 0u);
-    set_fault("erps_status_get_1219", "1");
+    set_fault("module_status", "get 1219 1");
     EXPECT_EQ(U_ErpsGetRing(&r), 73u); // any nonzero status
     EXPECT_EQ(memcmp(&r, &before, sizeof r), 0);
 }
@@ -227,7 +227,7 @@ TEST_F(ErpsRing, global_state_on_and_off)
     clear_journal();
     EXPECT_EQ(U_ErpsSetGlobalState(0xFF), 0u); // sign-extended
     EXPECT_EQ(exchanges().back().hex, hex("ffffffff 00000000"));
-    set_fault("erps_status_set_1218", "4");
+    set_fault("module_status", "set 1218 4");
     EXPECT_EQ(U_ErpsSetGlobalState(1), 72u);
     set_fault("module_refuse_get", "1218");
     state = 9;

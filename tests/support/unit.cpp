@@ -119,7 +119,11 @@ void reset_unit()
     empty_dir(VORN_BOARD_WEB);
     empty_dir(VORN_BOARD_FAULT);
     empty_dir(VORN_BOARD_JOURNAL);
-    empty_dir(VORN_BOARD_STATE "/module");
+    empty_dir(VORN_BOARD_SHARED);
+    for (int port = 0; port < 2; port++) {
+        std::string name = "/eth" + std::to_string(port) + ".speed";
+        overwrite(VORN_BOARD_LINK + name, to_bytes(read_file(VORN_BOARD_FACTORY "/link" + name)));
+    }
 }
 
 Bytes eeprom(size_t offset, size_t n)
@@ -157,10 +161,39 @@ void set_driver_type(uint8_t value) { overwrite(VORN_BOARD_DRIVER, {value}); }
 
 void set_fault(const char *name, const std::string &content)
 {
+    static const char *const known[] = {
+#define VORN_FAULT(fault, what) #fault,
+#include "board/faults.def"
+#undef VORN_FAULT
+    };
+    bool found = false;
+    for (const char *k : known)
+        found = found || strcmp(k, name) == 0;
+    if (!found)
+        die(std::string("no fault switch named ") + name + " in board/faults.def");
     write_file(std::string(VORN_BOARD_FAULT "/") + name, to_bytes(content));
 }
 
 void clear_fault(const char *name) { ::unlink((std::string(VORN_BOARD_FAULT "/") + name).c_str()); }
+
+void set_link_speed(int port, const std::string &text)
+{
+    if (port != 0 && port != 1)
+        die("switch port is 0 or 1");
+    overwrite(VORN_BOARD_LINK "/eth" + std::to_string(port) + ".speed", to_bytes(text + "\n"));
+}
+
+int open_descriptors()
+{
+    int n = 0;
+    DIR *d = ::opendir("/proc/self/fd");
+    if (d == nullptr)
+        die("cannot list /proc/self/fd");
+    while (struct dirent *e = ::readdir(d))
+        n += e->d_name[0] != '.';
+    ::closedir(d);
+    return n - 1; // the listing's own descriptor
+}
 
 std::string journal(const char *name) { return read_file(std::string(VORN_BOARD_JOURNAL "/") + name); }
 

@@ -17,8 +17,8 @@ namespace vorn::test {
 using Bytes = std::vector<uint8_t>;
 
 // Puts the unit back to its profile's factory state: EEPROM image,
-// serial-module record, driver type, no parameter file, no faults, empty
-// journals.
+// serial-module record, driver type, link speeds, no parameter file, no
+// faults, empty journals, no device state (the protocol module starts fresh).
 void reset_unit();
 
 Bytes eeprom(size_t offset, size_t n);
@@ -34,12 +34,20 @@ void remove_param_file();
 void set_module(int which, int code);
 void set_driver_type(uint8_t value);
 
-// A fault switch file under /run/board/fault, with optional content.
+// A fault switch file under /run/board/fault, with optional content. The name
+// must be one of board/faults.def: a misspelt switch would silently test nothing.
 void set_fault(const char *name, const std::string &content = "");
 void clear_fault(const char *name);
 
 // A journal file under /run/board/journal; empty when missing.
 std::string journal(const char *name);
+
+// Link speed of switch port 0 or 1 as the system reports it (Mb/s, "-1" or
+// any text for unknown).
+void set_link_speed(int port, const std::string &text);
+
+// Descriptors this process has open now.
+int open_descriptors();
 
 // Waits for a child process at most `seconds`; a child that overstays is
 // killed and the test fails. Returns the wait status.
