@@ -123,6 +123,22 @@ bool vlan_missing(uint16_t vlan)
     return false;
 }
 
+// "erps_refuse_delete": the listed rings (every ring when it lists none)
+// cannot be deleted.
+bool delete_refused(uint16_t vlan)
+{
+    bool on = false;
+    std::istringstream in(fault_text(Fault::erps_refuse_delete, &on));
+    unsigned long v;
+    bool listed = false;
+    while (on && in >> v) {
+        listed = true;
+        if (v == vlan)
+            return true;
+    }
+    return on && !listed;
+}
+
 // ------------------------------------------------------------ record bytes
 
 uint16_t u16(const unsigned char *p, size_t at) { uint16_t v; memcpy(&v, p + at, 2); return v; }
@@ -374,7 +390,7 @@ bool erps_set(int option, void *record, size_t len, int *error)
                 st = create(s, u16(p, 0));
             else if (p[2] != 0)
                 st = kBadRequest;
-            else if (fault_on(Fault::erps_refuse_delete))
+            else if (delete_refused(u16(p, 0)))
                 st = kRingEnabled;
             else
                 st = remove(s, u16(p, 0));
