@@ -5,8 +5,6 @@
 #include "ring_stp/module_exchange.h"
 #include "vorncfg/ring_stp.h"
 
-extern "C" uint32_t U_StpGetEbl(uint8_t *value);
-
 using namespace vorn::ring_stp;
 
 VORN_EXPORT uint32_t U_ErpsSetGlobalState(uint8_t state)

@@ -147,6 +147,115 @@ const char *U_ErrGetMsg(uint16_t code);
 /* Writes "Error #<code>: <text>\n" to standard output. */
 void U_ErrPrintMsg(uint16_t code);
 
+/* ---- spanning tree ---------------------------------------------------- */
+
+/* Every operation below returns a result code: 0, 10 (no socket to the
+ * protocol module), 11 (set refused), 12 (get refused), or 23 for a port index
+ * of 2 or more, which opens no socket and leaves the caller's variable as it
+ * was. Ports are the logical ports 0 and 1. Each call is one exchange (or a
+ * few) with the protocol module on a socket of its own; nothing is kept.
+ * A bridge-level getter hands the caller's variable to the module itself, so
+ * after a refused get it holds whatever the module left there; a per-port
+ * getter writes the caller's variable only on success. Every pointer may
+ * point to any byte address. */
+
+/* Bridge: spanning tree on (1) or off (0). */
+uint32_t U_StpSetEbl(uint8_t enable);
+uint32_t U_StpGetEbl(uint8_t *enable);
+/* Bridge: the module's debug flag. */
+uint32_t U_StpSetDebug(uint8_t debug);
+uint32_t U_StpGetDebug(uint8_t *debug);
+/* Bridge: forced protocol version. Setting it first sets both ports' path
+ * costs from their link speed class (each port's link speed as the system
+ * reports it in /sys/class/net/eth0/speed and eth1/speed: 10, 100 or 1000
+ * Mb/s, any other or no value "other"): short costs for version 1, long costs
+ * for every other version; those results are ignored and the version's own
+ * exchange gives the result. */
+uint32_t U_StpSetForceVersion(uint8_t version);
+uint32_t U_StpGetForceVersion(uint8_t *version);
+/* Bridge: forward delay, hello time and maximum age, in seconds. */
+uint32_t U_StpSetFrwrdDly(uint8_t seconds);
+uint32_t U_StpGetFrwrdDly(uint8_t *seconds);
+uint32_t U_StpSetHelloTime(uint8_t seconds);
+uint32_t U_StpGetHelloTime(uint8_t *seconds);
+uint32_t U_StpSetMaxAge(uint8_t seconds);
+uint32_t U_StpGetMaxAge(uint8_t *seconds);
+/* Bridge priority; the setter sends the value rounded down to a multiple of
+ * 4096 (value & 0xF000), the getter returns what the module holds. */
+uint32_t U_StpSetPriority(uint16_t priority);
+uint32_t U_StpGetPriority(uint16_t *priority);
+
+/* The root bridge's view: hello time, forward delay and maximum age in use,
+ * root priority, root MAC (6 bytes), root port, path cost to the root. */
+uint32_t U_StpGetRootHelloTime(uint8_t *seconds);
+uint32_t U_StpGetRootFrwrdDly(uint8_t *seconds);
+uint32_t U_StpGetRootMaxAge(uint8_t *seconds);
+uint32_t U_StpGetRootPriority(uint16_t *priority);
+uint32_t U_StpGetRootMac(uint8_t mac[6]);
+uint32_t U_StpGetRootPort(uint8_t *port);
+uint32_t U_StpGetRootPathCost(uint32_t *cost);
+/* Topology changes: one lower than the module's count (0 stays 0). */
+uint32_t U_StpGetNumTcn(uint32_t *count);
+/* The last topology change, in the module's time unit. */
+uint32_t U_StpGetLastTcn(uint32_t *when);
+
+/* Port values (port 0 or 1). The port priority setter sends the value
+ * rounded down to a multiple of 16 (value & 0xF0). */
+uint32_t U_StpSetPortPathCost(uint8_t port, uint32_t cost);
+uint32_t U_StpGetPortPathCost(uint8_t port, uint32_t *cost);
+uint32_t U_StpSetPortPriority(uint8_t port, uint8_t priority);
+uint32_t U_StpGetPortPriority(uint8_t port, uint8_t *priority);
+uint32_t U_StpSetPortMcheck(uint8_t port, uint8_t mcheck);
+uint32_t U_StpGetPortMcheck(uint8_t port, uint8_t *mcheck);
+uint32_t U_StpSetPortEdge(uint8_t port, uint8_t edge);
+uint32_t U_StpGetPortEdge(uint8_t port, uint8_t *edge);
+/* Non-STP: the port is kept out of the spanning tree. */
+uint32_t U_StpSetPortNonstp(uint8_t port, uint8_t nonstp);
+uint32_t U_StpGetPortNonstp(uint8_t port, uint8_t *nonstp);
+uint32_t U_StpSetPortP2p(uint8_t port, uint8_t p2p);
+uint32_t U_StpGetPortP2p(uint8_t port, uint8_t *p2p);
+/* The port's debug block: ten bytes copied from `block`, then `flag`. */
+uint32_t U_StpSetPortDebug(uint8_t port, const uint8_t block[10], uint8_t flag);
+
+/* The port's designated bridge and port, as the protocol module sees them. */
+uint32_t U_StpGetPortDesPortPriority(uint8_t port, uint8_t *priority);
+uint32_t U_StpGetPortDesPortId(uint8_t port, uint8_t *id);
+uint32_t U_StpGetPortDesPathCost(uint8_t port, uint32_t *cost);
+uint32_t U_StpGetPortDesBridgePriority(uint8_t port, uint16_t *priority);
+uint32_t U_StpGetPortDesBridgeMac(uint8_t port, uint8_t mac[6]);
+/* Port state and role codes, the module's own (the simulator: state 0
+ * disabled, 1 blocking, 2 listening, 3 learning, 4 forwarding; role 0
+ * disabled, 1 root, 2 designated, 3 alternate, 4 backup). */
+uint32_t U_StpGetPortState(uint8_t port, uint8_t *state);
+uint32_t U_StpGetPortRole(uint8_t port, uint8_t *role);
+/* Port uptime in the module's unit, and the BPDU counters. */
+uint32_t U_StpGetPortUptime(uint8_t port, uint32_t *uptime);
+uint32_t U_StpGetPortRxCfg(uint8_t port, uint32_t *count);
+uint32_t U_StpGetPortTxCfg(uint8_t port, uint32_t *count);
+uint32_t U_StpGetPortRxRst(uint8_t port, uint32_t *count);
+uint32_t U_StpGetPortTxRst(uint8_t port, uint32_t *count);
+uint32_t U_StpGetPortRxTcn(uint8_t port, uint32_t *count);
+uint32_t U_StpGetPortTxTcn(uint8_t port, uint32_t *count);
+
+/* Kept for callers of the protocol switch: returns 0, sends nothing (the
+ * getter leaves *enable as it was). */
+uint32_t U_StpSetProtocolEbl(uint8_t enable);
+uint32_t U_StpGetProtocolEbl(uint8_t *enable);
+/* Returns 23 for a port index of 2 or more, else 0; sends nothing. */
+uint32_t U_StpSetPortState(uint8_t port, uint8_t state);
+
+/* Re-applies the stored spanning-tree configuration, ignoring every result:
+ * U_StpSetDebug(debug); U_StpSetForceVersion(stored force version), which
+ * sets both path costs from the link speeds; forward delay, hello time,
+ * maximum age and priority; then for ports 0 and 1 (the port mask covers
+ * both) the stored path cost, priority, edge and point-to-point values, with
+ * mcheck 0 and non-STP 0. The stored items number the ports 1 and 2: port p
+ * takes the stored values of port p + 1. */
+void U_StpRestart(uint8_t debug);
+/* Applies the stored spanning-tree state (get_StpState) through U_StpSetEbl
+ * and returns its result. */
+uint32_t U_StpInitFromFlash(void);
+
 /* ---- ERPS rings ------------------------------------------------------- */
 
 /* A ring as callers hand it in and get it back: 33 bytes, packed (alignment 1,

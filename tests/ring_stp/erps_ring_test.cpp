@@ -235,5 +235,19 @@ TEST_F(ErpsRing, global_state_on_and_off)
     EXPECT_EQ(state, 9);
 }
 
+TEST_F(ErpsRing, global_state_is_refused_while_spanning_tree_is_on)
+{
+    ASSERT_EQ(U_StpSetEbl(1), 0u);
+    clear_journal();
+    EXPECT_EQ(U_ErpsSetGlobalState(1), 91u);
+    EXPECT_EQ(U_ErpsSetGlobalState(0), 91u);
+    EXPECT_EQ(exchange_names(), (std::vector<std::string>{"get 1269", "get 1269"}));
+    // A spanning-tree query that fails reads no flag: the module decides.
+    set_fault("module_refuse_get", "1269");
+    clear_journal();
+    EXPECT_EQ(U_ErpsSetGlobalState(1), 0u);
+    EXPECT_EQ(exchange_names(), (std::vector<std::string>{"get 1269", "set 1218"}));
+}
+
 } // namespace
 } // namespace vorn::test

@@ -90,7 +90,7 @@ TEST_F(ErpsValues, vlan_used_is_yes_only_for_an_answer_of_exactly_1)
     EXPECT_EQ(U_ErpsIsVlanUsed(300), 70u);
     EXPECT_EQ(U_ErpsIsVlanUsed(301), 71u);
     EXPECT_EQ(exchanges().back().hex, hex("2d010000 00000000"));
-    set_fault("module_status", "get 1222 2");
+    set_fault("module_value", "1222 02000000");
     EXPECT_EQ(U_ErpsIsVlanUsed(300), 71u);
     set_fault("module_refuse_get", "1222");
     EXPECT_EQ(U_ErpsIsVlanUsed(300), 12u);

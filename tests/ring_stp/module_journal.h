@@ -31,7 +31,8 @@ inline std::vector<Exchange> exchanges()
         std::istringstream f(line);
         Exchange e{};
         f >> e.dir >> e.option >> e.hex;
-        out.push_back(e);
+        if (e.dir == "set" || e.dir == "get") // not the socket's own lines
+            out.push_back(e);
     }
     return out;
 }

@@ -1,0 +1,298 @@
+// Spanning-tree control: each operation is one exchange (or a few) with the
+// protocol module through module_set/module_get. Bridge values travel as the
+// caller's own variable; port values in the records of stp_records.h.
+#include "ring_stp/module_exchange.h"
+#include "ring_stp/stp_records.h"
+
+#include "abi/export.h"
+#include "vorncfg/ring_stp.h"
+#include "vorncfg/store.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+namespace vorn::ring_stp {
+namespace {
+
+enum Option : int {
+    kEnable = 1269,
+    kDebug = 1270,
+    kForceVersion = 1271,
+    kForwardDelay = 1272,
+    kHelloTime = 1273,
+    kMaxAge = 1274,
+    kPriority = 1275,
+    kRootHelloTime = 1279,
+    kRootForwardDelay = 1280,
+    kRootMaxAge = 1281,
+    kRootPriority = 1282,
+    kRootMac = 1283,
+    kRootPort = 1284,
+    kRootPathCost = 1285,
+    kTcnCount = 1286,
+    kLastTcn = 1287,
+    kPortPathCost = 1298,
+    kPortPriority = 1299,
+    kPortMcheck = 1300,
+    kPortEdge = 1301,
+    kPortNonstp = 1302,
+    kPortP2p = 1303,
+    kPortDebug = 1304,          // set
+    kPortDesPortPriority = 1304, // get: its own name space
+    kPortDesPortId = 1305,
+    kPortDesPathCost = 1306,
+    kPortDesBridgePriority = 1307,
+    kPortDesBridgeMac = 1308,
+    kPortState = 1309,
+    kPortRole = 1310,
+    kPortUptime = 1311,
+    kPortRxCfg = 1312,
+    kPortTxCfg = 1313,
+    kPortRxRst = 1314,
+    kPortTxRst = 1315,
+    kPortRxTcn = 1316,
+    kPortTxTcn = 1317,
+};
+
+constexpr uint8_t kPorts = 2;
+
+template <typename T> uint32_t bridge_set(int option, T value) { return module_set(option, &value, sizeof value); }
+
+uint32_t bridge_get(int option, void *value, socklen_t len) { return module_get(option, value, len); }
+
+template <typename Record, typename T> uint32_t port_set(int option, uint8_t port, T value)
+{
+    static_assert(sizeof(T) == sizeof(Record) - 1, "the value fills the record after the port index");
+    if (port >= kPorts)
+        return U_ERR_STP_PORT;
+    Record r{};
+    r.port = port;
+    store_field(&r, 1, value);
+    return module_set(option, &r, sizeof r);
+}
+
+// Copies the value out only on success, bytewise: `out` may sit anywhere.
+template <typename Record> uint32_t port_get(int option, uint8_t port, void *out)
+{
+    if (port >= kPorts)
+        return U_ERR_STP_PORT;
+    Record r{};
+    r.port = port;
+    uint32_t rc = module_get(option, &r, sizeof r);
+    if (rc == U_ERR_NONE)
+        memcpy(out, reinterpret_cast<const unsigned char *>(&r) + 1, sizeof r - 1);
+    return rc;
+}
+
+// ---- path costs from link speed classes
+
+enum SpeedClass { kOther = 0, k10M = 1, k100M = 2, k1G = 3 };
+
+// Each switch port's link speed as the system reports it, in Mb/s; a missing
+// file, "-1" (no link) or any other speed is class "other".
+const char *const kSpeedFiles[kPorts] = {"/sys/class/net/eth0/speed", "/sys/class/net/eth1/speed"};
+
+SpeedClass speed_class(uint8_t port)
+{
+    int fd = ::open(kSpeedFiles[port], O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return kOther;
+    char text[16] = {};
+    ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0)
+        return kOther;
+    char *end = nullptr;
+    errno = 0;
+    long mbps = strtol(text, &end, 10);
+    if (errno != 0 || end == text || (*end != '\0' && *end != '\n'))
+        return kOther;
+    switch (mbps) {
+    case 10: return k10M;
+    case 100: return k100M;
+    case 1000: return k1G;
+    default: return kOther;
+    }
+}
+
+// Path cost by speed class and member count (columns 1, 2, 3, 4 members; the
+// first column also serves a count above 4).
+struct CostRow {
+    uint32_t short_cost[4];
+    uint32_t long_cost[4];
+};
+const CostRow kCosts[] = {
+    /* other */ {{19, 19, 19, 19}, {200000, 200000, 200000, 200000}},
+    /* 10M   */ {{23, 22, 21, 20}, {2000000, 1800000, 1600000, 1400000}},
+    /* 100M  */ {{19, 16, 14, 12}, {200000, 180000, 160000, 140000}},
+    /* 1G    */ {{4, 3, 2, 1}, {20000, 18000, 16000, 14000}},
+};
+
+uint32_t path_cost(uint8_t version, SpeedClass cls, unsigned members)
+{
+    unsigned column = members >= 1 && members <= 4 ? members - 1 : 0;
+    const CostRow &row = kCosts[cls];
+    return version == 1 ? row.short_cost[column] : row.long_cost[column];
+}
+
+// Every logical port of this switch is one physical port.
+constexpr unsigned kMembersPerPort = 1;
+
+} // namespace
+} // namespace vorn::ring_stp
+
+using namespace vorn::ring_stp;
+
+// ---- bridge values
+
+VORN_EXPORT uint32_t U_StpSetEbl(uint8_t v) { return bridge_set(kEnable, v); }
+VORN_EXPORT uint32_t U_StpGetEbl(uint8_t *v) { return bridge_get(kEnable, v, 1); }
+VORN_EXPORT uint32_t U_StpSetDebug(uint8_t v) { return bridge_set(kDebug, v); }
+VORN_EXPORT uint32_t U_StpGetDebug(uint8_t *v) { return bridge_get(kDebug, v, 1); }
+VORN_EXPORT uint32_t U_StpGetForceVersion(uint8_t *v) { return bridge_get(kForceVersion, v, 1); }
+VORN_EXPORT uint32_t U_StpSetFrwrdDly(uint8_t v) { return bridge_set(kForwardDelay, v); }
+VORN_EXPORT uint32_t U_StpGetFrwrdDly(uint8_t *v) { return bridge_get(kForwardDelay, v, 1); }
+VORN_EXPORT uint32_t U_StpSetHelloTime(uint8_t v) { return bridge_set(kHelloTime, v); }
+VORN_EXPORT uint32_t U_StpGetHelloTime(uint8_t *v) { return bridge_get(kHelloTime, v, 1); }
+VORN_EXPORT uint32_t U_StpSetMaxAge(uint8_t v) { return bridge_set(kMaxAge, v); }
+VORN_EXPORT uint32_t U_StpGetMaxAge(uint8_t *v) { return bridge_get(kMaxAge, v, 1); }
+VORN_EXPORT uint32_t U_StpSetPriority(uint16_t v) { return bridge_set(kPriority, static_cast<uint16_t>(v & 0xF000)); }
+VORN_EXPORT uint32_t U_StpGetPriority(uint16_t *v) { return bridge_get(kPriority, v, 2); }
+
+VORN_EXPORT uint32_t U_StpSetForceVersion(uint8_t version)
+{
+    for (uint8_t p = 0; p < kPorts; p++)
+        (void)U_StpSetPortPathCost(p, path_cost(version, speed_class(p), kMembersPerPort));
+    return bridge_set(kForceVersion, version);
+}
+
+// ---- the root bridge's view
+
+VORN_EXPORT uint32_t U_StpGetRootHelloTime(uint8_t *v) { return bridge_get(kRootHelloTime, v, 1); }
+VORN_EXPORT uint32_t U_StpGetRootFrwrdDly(uint8_t *v) { return bridge_get(kRootForwardDelay, v, 1); }
+VORN_EXPORT uint32_t U_StpGetRootMaxAge(uint8_t *v) { return bridge_get(kRootMaxAge, v, 1); }
+VORN_EXPORT uint32_t U_StpGetRootPriority(uint16_t *v) { return bridge_get(kRootPriority, v, 2); }
+VORN_EXPORT uint32_t U_StpGetRootMac(uint8_t mac[6]) { return bridge_get(kRootMac, mac, 6); }
+VORN_EXPORT uint32_t U_StpGetRootPort(uint8_t *v) { return bridge_get(kRootPort, v, 1); }
+VORN_EXPORT uint32_t U_StpGetRootPathCost(uint32_t *v) { return bridge_get(kRootPathCost, v, 4); }
+VORN_EXPORT uint32_t U_StpGetLastTcn(uint32_t *v) { return bridge_get(kLastTcn, v, 4); }
+
+VORN_EXPORT uint32_t U_StpGetNumTcn(uint32_t *count)
+{
+    // The module counts the change of switching the tree on as well.
+    uint32_t rc = bridge_get(kTcnCount, count, 4);
+    if (rc == U_ERR_NONE) {
+        uint32_t n = load_field<uint32_t>(count, 0);
+        store_field<uint32_t>(count, 0, n == 0 ? 0 : n - 1);
+    }
+    return rc;
+}
+
+// ---- port values
+
+VORN_EXPORT uint32_t U_StpSetPortPathCost(uint8_t port, uint32_t v)
+{
+    return port_set<StpPortWordRecord>(kPortPathCost, port, v);
+}
+VORN_EXPORT uint32_t U_StpGetPortPathCost(uint8_t port, uint32_t *v)
+{
+    return port_get<StpPortWordRecord>(kPortPathCost, port, v);
+}
+VORN_EXPORT uint32_t U_StpSetPortPriority(uint8_t port, uint8_t v)
+{
+    return port_set<StpPortByteRecord>(kPortPriority, port, static_cast<uint8_t>(v & 0xF0));
+}
+VORN_EXPORT uint32_t U_StpGetPortPriority(uint8_t port, uint8_t *v)
+{
+    return port_get<StpPortByteRecord>(kPortPriority, port, v);
+}
+VORN_EXPORT uint32_t U_StpSetPortMcheck(uint8_t port, uint8_t v) { return port_set<StpPortByteRecord>(kPortMcheck, port, v); }
+VORN_EXPORT uint32_t U_StpGetPortMcheck(uint8_t port, uint8_t *v) { return port_get<StpPortByteRecord>(kPortMcheck, port, v); }
+VORN_EXPORT uint32_t U_StpSetPortEdge(uint8_t port, uint8_t v) { return port_set<StpPortByteRecord>(kPortEdge, port, v); }
+VORN_EXPORT uint32_t U_StpGetPortEdge(uint8_t port, uint8_t *v) { return port_get<StpPortByteRecord>(kPortEdge, port, v); }
+VORN_EXPORT uint32_t U_StpSetPortNonstp(uint8_t port, uint8_t v) { return port_set<StpPortByteRecord>(kPortNonstp, port, v); }
+VORN_EXPORT uint32_t U_StpGetPortNonstp(uint8_t port, uint8_t *v) { return port_get<StpPortByteRecord>(kPortNonstp, port, v); }
+VORN_EXPORT uint32_t U_StpSetPortP2p(uint8_t port, uint8_t v) { return port_set<StpPortByteRecord>(kPortP2p, port, v); }
+VORN_EXPORT uint32_t U_StpGetPortP2p(uint8_t port, uint8_t *v) { return port_get<StpPortByteRecord>(kPortP2p, port, v); }
+
+VORN_EXPORT uint32_t U_StpSetPortDebug(uint8_t port, const uint8_t block[10], uint8_t flag)
+{
+    if (port >= kPorts)
+        return U_ERR_STP_PORT;
+    StpPortDebugRecord r{};
+    r.port = port;
+    memcpy(r.block, block, sizeof r.block);
+    r.flag = flag;
+    return module_set(kPortDebug, &r, sizeof r);
+}
+
+VORN_EXPORT uint32_t U_StpGetPortDesPortPriority(uint8_t port, uint8_t *v)
+{
+    return port_get<StpPortByteRecord>(kPortDesPortPriority, port, v);
+}
+VORN_EXPORT uint32_t U_StpGetPortDesPortId(uint8_t port, uint8_t *v)
+{
+    return port_get<StpPortByteRecord>(kPortDesPortId, port, v);
+}
+VORN_EXPORT uint32_t U_StpGetPortDesPathCost(uint8_t port, uint32_t *v)
+{
+    return port_get<StpPortWordRecord>(kPortDesPathCost, port, v);
+}
+VORN_EXPORT uint32_t U_StpGetPortDesBridgePriority(uint8_t port, uint16_t *v)
+{
+    return port_get<StpPort16Record>(kPortDesBridgePriority, port, v);
+}
+VORN_EXPORT uint32_t U_StpGetPortDesBridgeMac(uint8_t port, uint8_t mac[6])
+{
+    return port_get<StpPortMacRecord>(kPortDesBridgeMac, port, mac);
+}
+VORN_EXPORT uint32_t U_StpGetPortState(uint8_t port, uint8_t *v) { return port_get<StpPortByteRecord>(kPortState, port, v); }
+VORN_EXPORT uint32_t U_StpGetPortRole(uint8_t port, uint8_t *v) { return port_get<StpPortByteRecord>(kPortRole, port, v); }
+VORN_EXPORT uint32_t U_StpGetPortUptime(uint8_t port, uint32_t *v) { return port_get<StpPortWordRecord>(kPortUptime, port, v); }
+VORN_EXPORT uint32_t U_StpGetPortRxCfg(uint8_t port, uint32_t *v) { return port_get<StpPortWordRecord>(kPortRxCfg, port, v); }
+VORN_EXPORT uint32_t U_StpGetPortTxCfg(uint8_t port, uint32_t *v) { return port_get<StpPortWordRecord>(kPortTxCfg, port, v); }
+VORN_EXPORT uint32_t U_StpGetPortRxRst(uint8_t port, uint32_t *v) { return port_get<StpPortWordRecord>(kPortRxRst, port, v); }
+VORN_EXPORT uint32_t U_StpGetPortTxRst(uint8_t port, uint32_t *v) { return port_get<StpPortWordRecord>(kPortTxRst, port, v); }
+VORN_EXPORT uint32_t U_StpGetPortRxTcn(uint8_t port, uint32_t *v) { return port_get<StpPortWordRecord>(kPortRxTcn, port, v); }
+VORN_EXPORT uint32_t U_StpGetPortTxTcn(uint8_t port, uint32_t *v) { return port_get<StpPortWordRecord>(kPortTxTcn, port, v); }
+
+// ---- operations without an exchange
+
+VORN_EXPORT uint32_t U_StpSetProtocolEbl(uint8_t) { return U_ERR_NONE; }
+VORN_EXPORT uint32_t U_StpGetProtocolEbl(uint8_t *) { return U_ERR_NONE; }
+VORN_EXPORT uint32_t U_StpSetPortState(uint8_t port, uint8_t)
+{
+    return port >= kPorts ? U_ERR_STP_PORT : U_ERR_NONE;
+}
+
+// ---- the stored configuration
+
+VORN_EXPORT void U_StpRestart(uint8_t debug)
+{
+    (void)U_StpSetDebug(debug);
+    (void)U_StpSetForceVersion(static_cast<uint8_t>(get_StpForceVersion()));
+    (void)U_StpSetFrwrdDly(static_cast<uint8_t>(get_StpForwardDelay()));
+    (void)U_StpSetHelloTime(static_cast<uint8_t>(get_StpHelloTime()));
+    (void)U_StpSetMaxAge(static_cast<uint8_t>(get_StpMaximumAge()));
+    (void)U_StpSetPriority(static_cast<uint16_t>(get_StpPriority()));
+
+    // No stored item names the spanning-tree ports: both take part.
+    LPortMask ports;
+    U_LPortMaskSetAll(&ports);
+    for (uint8_t p = 0; p < kPorts; p++) {
+        if (!U_LPortMaskGetPort(&ports, p))
+            continue;
+        const unsigned char stored = static_cast<unsigned char>(p + 1); // stored ports count from 1
+        (void)U_StpSetPortPathCost(p, get_StpPortPathCost(stored));
+        (void)U_StpSetPortPriority(p, static_cast<uint8_t>(get_StpPortPriority(stored)));
+        (void)U_StpSetPortMcheck(p, 0);
+        (void)U_StpSetPortEdge(p, static_cast<uint8_t>(get_StpPortEdge(stored)));
+        (void)U_StpSetPortNonstp(p, 0);
+        (void)U_StpSetPortP2p(p, static_cast<uint8_t>(get_StpPortP2p(stored)));
+    }
+}
+
+VORN_EXPORT uint32_t U_StpInitFromFlash(void) { return U_StpSetEbl(static_cast<uint8_t>(get_StpState())); }
