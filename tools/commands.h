@@ -5,6 +5,9 @@
 
 namespace vorn::tool {
 
+// vorncfg erps: the ring protocol and its rings (tools/erps_command.cpp).
+int run_erps(int argc, char **argv, bool json);
+
 } // namespace vorn::tool
 
 #endif

@@ -1,6 +1,7 @@
 // vorncfg: reads and writes the unit's stored settings by name, through the
 // library's own accessors. See `vorncfg help`.
 #include "tools/accessor_calls.h"
+#include "tools/commands.h"
 #include "tools/value_text.h"
 
 #include <stdio.h>
@@ -32,6 +33,9 @@ const char kHelp[] =
     "  get NAME [INDEX...]       print a parameter's value; with its indexes\n"
     "                            left out, print the value at every index\n"
     "  set NAME [INDEX...] VALUE store a value; prints nothing\n"
+    "  erps SUBCOMMAND [ARGS]    ERPS rings in the protocol module: show, create,\n"
+    "                            delete, change, write, protocol, value, init,\n"
+    "                            dip (see 'vorncfg erps help')\n"
     "  help                      this text\n"
     "\n"
     "options:\n"
@@ -271,5 +275,7 @@ int main(int argc, char **argv)
         return cmd_get(rest, rargs, json);
     if (strcmp(cmd, "set") == 0)
         return cmd_set(rest, rargs);
+    if (strcmp(cmd, "erps") == 0)
+        return run_erps(rest, rargs, json);
     return usage(("unknown command '" + std::string(cmd) + "'").c_str());
 }
