@@ -5,6 +5,8 @@
 
 namespace vorn::tool {
 
+// stp show | set NAME [PORT] VALUE | apply [DEBUG]: the spanning tree (stp_command.cpp).
+int run_stp(int argc, char **argv, bool json);
 // vorncfg erps: the ring protocol and its rings (tools/erps_command.cpp).
 int run_erps(int argc, char **argv, bool json);
 

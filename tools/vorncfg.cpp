@@ -33,6 +33,14 @@ const char kHelp[] =
     "  get NAME [INDEX...]       print a parameter's value; with its indexes\n"
     "                            left out, print the value at every index\n"
     "  set NAME [INDEX...] VALUE store a value; prints nothing\n"
+    "  stp show                  the spanning tree: bridge, root and each port's\n"
+    "                            state, role, path cost, designated bridge and\n"
+    "                            BPDU counters (--json: one object)\n"
+    "  stp set NAME [PORT] VALUE set a spanning-tree value in the protocol module:\n"
+    "                            enable, debug, force_version, forward_delay,\n"
+    "                            hello_time, max_age, priority; per port (0..1)\n"
+    "                            path_cost, port_priority, mcheck, edge, non_stp, p2p\n"
+    "  stp apply [DEBUG]         re-apply the stored spanning-tree settings\n"
     "  erps SUBCOMMAND [ARGS]    ERPS rings in the protocol module: show, create,\n"
     "                            delete, change, write, protocol, value, init,\n"
     "                            dip (see 'vorncfg erps help')\n"
@@ -60,7 +68,8 @@ const char kHelp[] =
     "  bytes              2 x width hexadecimal digits, bytes optionally joined by ':'\n"
     "\n"
     "exit status: 0 done; 1 unknown name, refused index or a value that does not\n"
-    "fit (nothing is written); 2 usage error.\n"
+    "fit (nothing is written), or a protocol-module operation that failed (its\n"
+    "result text on standard error); 2 usage error.\n"
     "\n"
     "examples:\n"
     "  vorncfg get ip 0\n"
@@ -275,6 +284,8 @@ int main(int argc, char **argv)
         return cmd_get(rest, rargs, json);
     if (strcmp(cmd, "set") == 0)
         return cmd_set(rest, rargs);
+    if (strcmp(cmd, "stp") == 0)
+        return run_stp(rest, rargs, json);
     if (strcmp(cmd, "erps") == 0)
         return run_erps(rest, rargs, json);
     return usage(("unknown command '" + std::string(cmd) + "'").c_str());

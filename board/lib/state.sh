@@ -1,9 +1,11 @@
 # Builds a fresh unit's state directory from a profile. Sourced by board/run.
 # Layout (bound into the sandbox at /run/board, see board/paths.h):
 #   eeprom.bin  uart_mode.bin  driver_type.bin  uk_proxy  jffs2/  web/  tmp/
-#   etc/resolv.conf  fault/  journal/  shared/ (devices' state shared by
-#   processes)  link/ (each switch port's link speed in Mb/s, bound at
-#   /sys/class/net/ethN/speed)  factory/ (a copy of the fresh unit)
+#   identity.txt (the profile's identity as setter lines, stored through the
+#   library by board/run's program_identity)  etc/resolv.conf  fault/
+#   journal/  shared/ (devices' state shared by processes)  link/ (each
+#   switch port's link speed in Mb/s, bound at /sys/class/net/ethN/speed)
+#   factory/ (a copy of the fresh unit)
 
 EEPROM_SIZE=8192
 
@@ -15,33 +17,6 @@ put_bytes() {
   printf "$esc" | dd of="$file" bs=1 seek="$off" conv=notrunc status=none
 }
 
-# put_text FILE OFFSET WIDTH TEXT: NUL-padded to WIDTH, cut at WIDTH
-put_text() {
-  local file=$1 off=$2 width=$3 text=$4 hex=() i
-  for ((i = 0; i < width; i++)); do
-    if ((i < ${#text})); then hex+=("$(printf '%02x' "'${text:i:1}")"); else hex+=(00); fi
-  done
-  put_bytes "$file" "$off" "${hex[@]}"
-}
-
-put_ipv4() {
-  local file=$1 off=$2 a b c d
-  IFS=. read -r a b c d <<<"$3"
-  put_bytes "$file" "$off" "$(printf '%02x' "$a")" "$(printf '%02x' "$b")" \
-    "$(printf '%02x' "$c")" "$(printf '%02x' "$d")"
-}
-
-put_mac() {
-  local file=$1 off=$2
-  # shellcheck disable=SC2086
-  put_bytes "$file" "$off" ${3//:/ }
-}
-
-put_word() {
-  local v=$3
-  put_bytes "$1" "$2" "$(printf '%02x' $(((v >> 8) & 255)))" "$(printf '%02x' $((v & 255)))"
-}
-
 module_byte() {
   case $1 in
     none|"") echo ff ;;
@@ -49,38 +24,28 @@ module_byte() {
   esac
 }
 
-# program_eeprom FILE: the profile's identity at the EEPROM map's offsets
-program_eeprom() {
-  local f=$1 lan base
-  [[ -n ${KERNEL_VERSION:-} ]] && put_bytes "$f" 6 $(printf '%02x ' $KERNEL_VERSION)
-  [[ -n ${AP_VERSION:-} ]] && put_bytes "$f" 8 $(printf '%02x ' $AP_VERSION)
-  [[ -n ${MODEL_NAME:-} ]] && put_text "$f" 16 16 "$MODEL_NAME"
-  [[ -n ${DEVICE_NAME:-} ]] && put_text "$f" 44 16 "$DEVICE_NAME"
-  if [[ -n ${DEF_USERNAME:-} ]]; then
-    put_text "$f" 68 8 "$DEF_USERNAME"
-    put_text "$f" 88 8 "$DEF_USERNAME"
-  fi
+# identity_lines: the profile's identity as setter lines "NAME [INDEX...] VALUE"
+# (the library's own parameter names; values are single words)
+identity_lines() {
+  local lan i v
+  [[ -n ${KERNEL_VERSION:-} ]] && printf 'kernel_version %02x%02x\n' $KERNEL_VERSION
+  [[ -n ${AP_VERSION:-} ]] && printf 'ap_version %02x%02x\n' $AP_VERSION
+  [[ -n ${MODEL_NAME:-} ]] && echo "model_name $MODEL_NAME"
+  [[ -n ${DEVICE_NAME:-} ]] && echo "device_name $DEVICE_NAME"
+  [[ -n ${DEF_USERNAME:-} ]] && printf 'username %s\ndef_username %s\n' "$DEF_USERNAME" "$DEF_USERNAME"
   for lan in 0 1; do
-    base=$((108 + 130 * lan))
-    local mac="MAC$lan" ip="IP$lan" nm="NETMASK$lan" gw="GATEWAY$lan" mode="IPMODE$lan" host="HOSTNAME$lan"
-    [[ -n ${!mac:-} ]] && put_mac "$f" $base "${!mac}"
-    if [[ -n ${!ip:-} ]]; then
-      put_ipv4 "$f" $((base + 6)) "${!ip}";  put_ipv4 "$f" $((base + 68)) "${!ip}"
-      put_ipv4 "$f" $((base + 10)) "${!nm}"; put_ipv4 "$f" $((base + 72)) "${!nm}"
-      put_ipv4 "$f" $((base + 14)) "${!gw}"; put_ipv4 "$f" $((base + 76)) "${!gw}"
-      put_word "$f" $((base + 18)) "${!mode}"; put_word "$f" $((base + 80)) "${!mode}"
-      put_text "$f" $((base + 20)) 16 "${!host}"; put_text "$f" $((base + 82)) 16 "${!host}"
-    fi
+    v=MAC$lan; [[ -n ${!v:-} ]] && echo "mac $lan ${!v}"
+    v=IP$lan; [[ -n ${!v:-} ]] || continue
+    for pair in ip:IP netmask:NETMASK gateway:GATEWAY ipmode:IPMODE hostname:HOSTNAME; do
+      v=${pair#*:}$lan
+      echo "${pair%%:*} $lan ${!v}"
+      echo "def_${pair%%:*} $lan ${!v}"
+    done
   done
-  local i dns
   for i in 0 1 2 3; do
-    dns="DNS$i"
-    if [[ -n ${!dns:-} ]]; then
-      put_ipv4 "$f" $((628 + 4 * i)) "${!dns}"
-      put_ipv4 "$f" $((644 + 4 * i)) "${!dns}"
-    fi
+    v=DNS$i; [[ -n ${!v:-} ]] && printf 'dns_ip %s %s\ndef_dns_ip %s %s\n' $i "${!v}" $i "${!v}"
   done
-  [[ -n ${LAN_MODE:-} ]] && put_word "$f" 5212 "$LAN_MODE"
+  [[ -n ${LAN_MODE:-} ]] && echo "lan_mode_select $LAN_MODE"
   return 0
 }
 
@@ -95,7 +60,7 @@ init_state() {
     # shellcheck source=/dev/null
     source "$profile"
     head -c $EEPROM_SIZE /dev/zero | tr '\0' '\377' >"$dir/eeprom.bin"
-    program_eeprom "$dir/eeprom.bin"
+    identity_lines >"$dir/identity.txt"
     head -c 16 /dev/zero >"$dir/uart_mode.bin"
     put_bytes "$dir/uart_mode.bin" 16 "$(module_byte "${MODULE1:-none}")" "$(module_byte "${MODULE2:-none}")"
     put_bytes "$dir/driver_type.bin" 0 "$(printf '%02x' "${DRIVER_TYPE:-0}")"
@@ -112,6 +77,7 @@ init_state() {
       echo "NET_BR0=${NET_BR0:-203.0.113.10/24}"
       echo "NET_GATEWAY=${NET_GATEWAY:-192.0.2.1}"
     } >"$dir/net.conf"
+    program_identity "$dir"
     cp "$dir/eeprom.bin" "$dir/uart_mode.bin" "$dir/driver_type.bin" "$dir/factory/"
     cp -r "$dir/etc" "$dir/tmp" "$dir/link" "$dir/factory/"
     echo "$profile" >"$dir/profile"

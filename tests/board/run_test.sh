@@ -16,6 +16,8 @@ check "state is kept across runs" kept "$("$run" --state "$state/u" --no-preload
 check "--fresh resets the state" gone "$("$run" --state "$state/u" --fresh --no-preload -- sh -c 'cat /jffs2/mark 2>/dev/null || echo gone')"
 check "one-module profile: module 2 missing" ff \
   "$("$run" --profile one-module --no-preload -- od -An -j17 -N1 -tx1 /dev/vorn_uart_mode | tr -d ' ')"
+check "the profile's identity is stored through the library's setters" "TK3316-DS 00:00:5e:00:53:02" \
+  "$("$run" --no-preload -- sh -c 'dd if=/dev/vorn_eeprom bs=1 skip=16 count=9 status=none; printf " "; od -An -j238 -N6 -tx1 /dev/vorn_eeprom | sed "s/^ //; s/ /:/g"')"
 "$run" --profile no-such-profile -- true 2>/dev/null
 check "unknown profile is refused" 2 $?
 "$run" --no-preload -- sh -c 'exit 7'

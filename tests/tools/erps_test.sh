@@ -2,7 +2,7 @@
 # vorncfg erps on a fresh simulated unit: rings made, changed, written and
 # shown through the library, the result texts on success and refusal, --json,
 # and usage errors that send nothing to the protocol module.
-#   erps_command_test.sh [EMULATOR ARGS...] TOOL
+#   erps_test.sh [EMULATOR ARGS...] TOOL
 set -u
 tool=("$@")
 journal=/run/board/journal/module
