@@ -61,6 +61,16 @@ done
 after=$(cat "$journal" 2>/dev/null | wc -l)
 [[ $before == "$after" ]] || { out=""; err=""; rc=""; fail "a usage error reached the module"; }
 
+# Start-up from the stored ERPS items (timers stored in ms).
+for item in "erps 0" "erpslog 0" "ErpsRapsVlan 200" "erpsrplowner 0" "ErpsRplPort 0" "ErpsGuard 500" \
+            "ErpsHoldoff 0" "ErpsWtr 60000" "ErpsMel 4"; do
+  run set $item
+done
+expect 0 "erps init: no error" "" erps init
+run --json erps show
+[[ $out == *'{"vlan":200,"west":1,"east":2,"owner":0,"rpl":0,"guard_ms":500,"holdoff_ms":0,"wtr_ms":60000,"mel":4,'* ]] ||
+  fail "the stored ring is loaded at start-up"
+
 expect 0 "erps dip: no error" "" erps dip 1 1 1 0
 run --json erps show
 [[ $out == *'"rings":[{"vlan":4090,"west":9,"east":10,'* ]] || fail "the DIP switch ring replaces the others"
