@@ -159,7 +159,10 @@ VORN_EXPORT uint32_t U_StpSetHelloTime(uint8_t v) { return bridge_set(kHelloTime
 VORN_EXPORT uint32_t U_StpGetHelloTime(uint8_t *v) { return bridge_get(kHelloTime, v, 1); }
 VORN_EXPORT uint32_t U_StpSetMaxAge(uint8_t v) { return bridge_set(kMaxAge, v); }
 VORN_EXPORT uint32_t U_StpGetMaxAge(uint8_t *v) { return bridge_get(kMaxAge, v, 1); }
-VORN_EXPORT uint32_t U_StpSetPriority(uint16_t v) { return bridge_set(kPriority, static_cast<uint16_t>(v & 0xF000)); }
+VORN_EXPORT uint32_t U_StpSetPriority(uint16_t v)
+{
+    return bridge_set(kPriority, static_cast<uint16_t>(v & 0xF000));
+}
 VORN_EXPORT uint32_t U_StpGetPriority(uint16_t *v) { return bridge_get(kPriority, v, 2); }
 
 VORN_EXPORT uint32_t U_StpSetForceVersion(uint8_t version)
@@ -191,32 +194,47 @@ VORN_EXPORT uint32_t U_StpGetNumTcn(uint32_t *count)
     return rc;
 }
 
-// ---- port values
+// ---- port values: one row per operation, as the option table reads
 
-VORN_EXPORT uint32_t U_StpSetPortPathCost(uint8_t port, uint32_t v)
-{
-    return port_set<StpPortWordRecord>(kPortPathCost, port, v);
-}
-VORN_EXPORT uint32_t U_StpGetPortPathCost(uint8_t port, uint32_t *v)
-{
-    return port_get<StpPortWordRecord>(kPortPathCost, port, v);
-}
+#define VORN_STP_PORT_SET(name, option, Record, T)                                                            \
+    VORN_EXPORT uint32_t name(uint8_t port, T v) { return port_set<Record>(option, port, v); }
+#define VORN_STP_PORT_GET(name, option, Record, T)                                                            \
+    VORN_EXPORT uint32_t name(uint8_t port, T *v) { return port_get<Record>(option, port, v); }
+
+VORN_STP_PORT_SET(U_StpSetPortPathCost,          kPortPathCost,          StpPortWordRecord, uint32_t)
+VORN_STP_PORT_SET(U_StpSetPortMcheck,            kPortMcheck,            StpPortByteRecord, uint8_t)
+VORN_STP_PORT_SET(U_StpSetPortEdge,              kPortEdge,              StpPortByteRecord, uint8_t)
+VORN_STP_PORT_SET(U_StpSetPortNonstp,            kPortNonstp,            StpPortByteRecord, uint8_t)
+VORN_STP_PORT_SET(U_StpSetPortP2p,               kPortP2p,               StpPortByteRecord, uint8_t)
+
+VORN_STP_PORT_GET(U_StpGetPortPathCost,          kPortPathCost,          StpPortWordRecord, uint32_t)
+VORN_STP_PORT_GET(U_StpGetPortPriority,          kPortPriority,          StpPortByteRecord, uint8_t)
+VORN_STP_PORT_GET(U_StpGetPortMcheck,            kPortMcheck,            StpPortByteRecord, uint8_t)
+VORN_STP_PORT_GET(U_StpGetPortEdge,              kPortEdge,              StpPortByteRecord, uint8_t)
+VORN_STP_PORT_GET(U_StpGetPortNonstp,            kPortNonstp,            StpPortByteRecord, uint8_t)
+VORN_STP_PORT_GET(U_StpGetPortP2p,               kPortP2p,               StpPortByteRecord, uint8_t)
+VORN_STP_PORT_GET(U_StpGetPortDesPortPriority,   kPortDesPortPriority,   StpPortByteRecord, uint8_t)
+VORN_STP_PORT_GET(U_StpGetPortDesPortId,         kPortDesPortId,         StpPortByteRecord, uint8_t)
+VORN_STP_PORT_GET(U_StpGetPortDesPathCost,       kPortDesPathCost,       StpPortWordRecord, uint32_t)
+VORN_STP_PORT_GET(U_StpGetPortDesBridgePriority, kPortDesBridgePriority, StpPort16Record,   uint16_t)
+VORN_STP_PORT_GET(U_StpGetPortDesBridgeMac,      kPortDesBridgeMac,      StpPortMacRecord,  uint8_t)
+VORN_STP_PORT_GET(U_StpGetPortState,             kPortState,             StpPortByteRecord, uint8_t)
+VORN_STP_PORT_GET(U_StpGetPortRole,              kPortRole,              StpPortByteRecord, uint8_t)
+VORN_STP_PORT_GET(U_StpGetPortUptime,            kPortUptime,            StpPortWordRecord, uint32_t)
+VORN_STP_PORT_GET(U_StpGetPortRxCfg,             kPortRxCfg,             StpPortWordRecord, uint32_t)
+VORN_STP_PORT_GET(U_StpGetPortTxCfg,             kPortTxCfg,             StpPortWordRecord, uint32_t)
+VORN_STP_PORT_GET(U_StpGetPortRxRst,             kPortRxRst,             StpPortWordRecord, uint32_t)
+VORN_STP_PORT_GET(U_StpGetPortTxRst,             kPortTxRst,             StpPortWordRecord, uint32_t)
+VORN_STP_PORT_GET(U_StpGetPortRxTcn,             kPortRxTcn,             StpPortWordRecord, uint32_t)
+VORN_STP_PORT_GET(U_StpGetPortTxTcn,             kPortTxTcn,             StpPortWordRecord, uint32_t)
+
+#undef VORN_STP_PORT_SET
+#undef VORN_STP_PORT_GET
+
 VORN_EXPORT uint32_t U_StpSetPortPriority(uint8_t port, uint8_t v)
 {
     return port_set<StpPortByteRecord>(kPortPriority, port, static_cast<uint8_t>(v & 0xF0));
 }
-VORN_EXPORT uint32_t U_StpGetPortPriority(uint8_t port, uint8_t *v)
-{
-    return port_get<StpPortByteRecord>(kPortPriority, port, v);
-}
-VORN_EXPORT uint32_t U_StpSetPortMcheck(uint8_t port, uint8_t v) { return port_set<StpPortByteRecord>(kPortMcheck, port, v); }
-VORN_EXPORT uint32_t U_StpGetPortMcheck(uint8_t port, uint8_t *v) { return port_get<StpPortByteRecord>(kPortMcheck, port, v); }
-VORN_EXPORT uint32_t U_StpSetPortEdge(uint8_t port, uint8_t v) { return port_set<StpPortByteRecord>(kPortEdge, port, v); }
-VORN_EXPORT uint32_t U_StpGetPortEdge(uint8_t port, uint8_t *v) { return port_get<StpPortByteRecord>(kPortEdge, port, v); }
-VORN_EXPORT uint32_t U_StpSetPortNonstp(uint8_t port, uint8_t v) { return port_set<StpPortByteRecord>(kPortNonstp, port, v); }
-VORN_EXPORT uint32_t U_StpGetPortNonstp(uint8_t port, uint8_t *v) { return port_get<StpPortByteRecord>(kPortNonstp, port, v); }
-VORN_EXPORT uint32_t U_StpSetPortP2p(uint8_t port, uint8_t v) { return port_set<StpPortByteRecord>(kPortP2p, port, v); }
-VORN_EXPORT uint32_t U_StpGetPortP2p(uint8_t port, uint8_t *v) { return port_get<StpPortByteRecord>(kPortP2p, port, v); }
 
 VORN_EXPORT uint32_t U_StpSetPortDebug(uint8_t port, const uint8_t block[10], uint8_t flag)
 {
@@ -228,36 +246,6 @@ VORN_EXPORT uint32_t U_StpSetPortDebug(uint8_t port, const uint8_t block[10], ui
     r.flag = flag;
     return module_set(kPortDebug, &r, sizeof r);
 }
-
-VORN_EXPORT uint32_t U_StpGetPortDesPortPriority(uint8_t port, uint8_t *v)
-{
-    return port_get<StpPortByteRecord>(kPortDesPortPriority, port, v);
-}
-VORN_EXPORT uint32_t U_StpGetPortDesPortId(uint8_t port, uint8_t *v)
-{
-    return port_get<StpPortByteRecord>(kPortDesPortId, port, v);
-}
-VORN_EXPORT uint32_t U_StpGetPortDesPathCost(uint8_t port, uint32_t *v)
-{
-    return port_get<StpPortWordRecord>(kPortDesPathCost, port, v);
-}
-VORN_EXPORT uint32_t U_StpGetPortDesBridgePriority(uint8_t port, uint16_t *v)
-{
-    return port_get<StpPort16Record>(kPortDesBridgePriority, port, v);
-}
-VORN_EXPORT uint32_t U_StpGetPortDesBridgeMac(uint8_t port, uint8_t mac[6])
-{
-    return port_get<StpPortMacRecord>(kPortDesBridgeMac, port, mac);
-}
-VORN_EXPORT uint32_t U_StpGetPortState(uint8_t port, uint8_t *v) { return port_get<StpPortByteRecord>(kPortState, port, v); }
-VORN_EXPORT uint32_t U_StpGetPortRole(uint8_t port, uint8_t *v) { return port_get<StpPortByteRecord>(kPortRole, port, v); }
-VORN_EXPORT uint32_t U_StpGetPortUptime(uint8_t port, uint32_t *v) { return port_get<StpPortWordRecord>(kPortUptime, port, v); }
-VORN_EXPORT uint32_t U_StpGetPortRxCfg(uint8_t port, uint32_t *v) { return port_get<StpPortWordRecord>(kPortRxCfg, port, v); }
-VORN_EXPORT uint32_t U_StpGetPortTxCfg(uint8_t port, uint32_t *v) { return port_get<StpPortWordRecord>(kPortTxCfg, port, v); }
-VORN_EXPORT uint32_t U_StpGetPortRxRst(uint8_t port, uint32_t *v) { return port_get<StpPortWordRecord>(kPortRxRst, port, v); }
-VORN_EXPORT uint32_t U_StpGetPortTxRst(uint8_t port, uint32_t *v) { return port_get<StpPortWordRecord>(kPortTxRst, port, v); }
-VORN_EXPORT uint32_t U_StpGetPortRxTcn(uint8_t port, uint32_t *v) { return port_get<StpPortWordRecord>(kPortRxTcn, port, v); }
-VORN_EXPORT uint32_t U_StpGetPortTxTcn(uint8_t port, uint32_t *v) { return port_get<StpPortWordRecord>(kPortTxTcn, port, v); }
 
 // ---- operations without an exchange
 

@@ -209,21 +209,29 @@ struct Setting {
     uint32_t (*port)(uint8_t port, uint32_t value);
 };
 
+// The operations take 8-bit values where the table carries 32-bit ones; the
+// row's maximum has been checked before the narrowing.
+template <uint32_t (*Set)(uint8_t)> uint32_t bridge8(uint32_t v) { return Set(static_cast<uint8_t>(v)); }
+template <uint32_t (*Set)(uint8_t, uint8_t)> uint32_t port8(uint8_t p, uint32_t v)
+{
+    return Set(p, static_cast<uint8_t>(v));
+}
+uint32_t bridge_priority(uint32_t v) { return U_StpSetPriority(static_cast<uint16_t>(v)); }
+
 const Setting kSettings[] = {
-    {"enable", false, 255, [](uint32_t v) { return U_StpSetEbl(static_cast<uint8_t>(v)); }, nullptr},
-    {"debug", false, 255, [](uint32_t v) { return U_StpSetDebug(static_cast<uint8_t>(v)); }, nullptr},
-    {"force_version", false, 255, [](uint32_t v) { return U_StpSetForceVersion(static_cast<uint8_t>(v)); }, nullptr},
-    {"forward_delay", false, 255, [](uint32_t v) { return U_StpSetFrwrdDly(static_cast<uint8_t>(v)); }, nullptr},
-    {"hello_time", false, 255, [](uint32_t v) { return U_StpSetHelloTime(static_cast<uint8_t>(v)); }, nullptr},
-    {"max_age", false, 255, [](uint32_t v) { return U_StpSetMaxAge(static_cast<uint8_t>(v)); }, nullptr},
-    {"priority", false, 65535, [](uint32_t v) { return U_StpSetPriority(static_cast<uint16_t>(v)); }, nullptr},
-    {"path_cost", true, 0xFFFFFFFFu, nullptr, [](uint8_t p, uint32_t v) { return U_StpSetPortPathCost(p, v); }},
-    {"port_priority", true, 255, nullptr,
-     [](uint8_t p, uint32_t v) { return U_StpSetPortPriority(p, static_cast<uint8_t>(v)); }},
-    {"mcheck", true, 255, nullptr, [](uint8_t p, uint32_t v) { return U_StpSetPortMcheck(p, static_cast<uint8_t>(v)); }},
-    {"edge", true, 255, nullptr, [](uint8_t p, uint32_t v) { return U_StpSetPortEdge(p, static_cast<uint8_t>(v)); }},
-    {"non_stp", true, 255, nullptr, [](uint8_t p, uint32_t v) { return U_StpSetPortNonstp(p, static_cast<uint8_t>(v)); }},
-    {"p2p", true, 255, nullptr, [](uint8_t p, uint32_t v) { return U_StpSetPortP2p(p, static_cast<uint8_t>(v)); }},
+    {"enable",        false, 255,         bridge8<U_StpSetEbl>,          nullptr},
+    {"debug",         false, 255,         bridge8<U_StpSetDebug>,        nullptr},
+    {"force_version", false, 255,         bridge8<U_StpSetForceVersion>, nullptr},
+    {"forward_delay", false, 255,         bridge8<U_StpSetFrwrdDly>,     nullptr},
+    {"hello_time",    false, 255,         bridge8<U_StpSetHelloTime>,    nullptr},
+    {"max_age",       false, 255,         bridge8<U_StpSetMaxAge>,       nullptr},
+    {"priority",      false, 65535,       bridge_priority,               nullptr},
+    {"path_cost",     true,  0xFFFFFFFFu, nullptr,                       U_StpSetPortPathCost},
+    {"port_priority", true,  255,         nullptr,                       port8<U_StpSetPortPriority>},
+    {"mcheck",        true,  255,         nullptr,                       port8<U_StpSetPortMcheck>},
+    {"edge",          true,  255,         nullptr,                       port8<U_StpSetPortEdge>},
+    {"non_stp",       true,  255,         nullptr,                       port8<U_StpSetPortNonstp>},
+    {"p2p",           true,  255,         nullptr,                       port8<U_StpSetPortP2p>},
 };
 
 bool parse_number(const char *text, uint32_t max, uint32_t &out)

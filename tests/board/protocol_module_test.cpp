@@ -108,3 +108,72 @@ TEST_F(ProtocolModuleTest, refusal_switches_name_their_options)
 }
 
 } // namespace
+
+namespace {
+
+// Each child owns one value and sets it many times; with the module's state
+// changed under one lock, every child's last value survives.
+TEST_F(ProtocolModuleTest, concurrent_processes_lose_no_update)
+{
+    constexpr int kRounds = 40;
+    struct Owner {
+        int option;
+        uint8_t port; // 0xFF: a bridge value (one byte)
+    };
+    const Owner owners[] = {{1298, 0}, {1298, 1}, {1273, 0xFF}, {1274, 0xFF}};
+    pid_t kids[4];
+    for (int k = 0; k < 4; k++) {
+        kids[k] = fork();
+        ASSERT_GE(kids[k], 0);
+        if (kids[k] == 0) {
+            for (int i = 1; i <= kRounds; i++) {
+                int fd = module_socket();
+                int rc;
+                if (owners[k].port == 0xFF) {
+                    uint8_t v = static_cast<uint8_t>(i);
+                    rc = setsockopt(fd, 0, owners[k].option, &v, 1);
+                } else {
+                    uint8_t rec[5] = {owners[k].port, static_cast<uint8_t>(i), 0, 0, 0};
+                    rc = setsockopt(fd, 0, owners[k].option, rec, 5);
+                }
+                close(fd);
+                if (rc != 0)
+                    _exit(1);
+            }
+            _exit(0);
+        }
+    }
+    for (pid_t kid : kids) {
+        int status = wait_child(kid, 60);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int fd = module_socket();
+    for (uint8_t port : {uint8_t{0}, uint8_t{1}}) {
+        uint8_t rec[5] = {port, 0, 0, 0, 0};
+        socklen_t len = 5;
+        ASSERT_EQ(getsockopt(fd, 0, 1298, rec, &len), 0);
+        EXPECT_EQ(rec[1], kRounds) << "port " << int(port);
+    }
+    for (int option : {1273, 1274}) {
+        uint8_t v = 0;
+        socklen_t len = 1;
+        ASSERT_EQ(getsockopt(fd, 0, option, &v, &len), 0);
+        EXPECT_EQ(v, kRounds) << option;
+    }
+    close(fd);
+}
+
+TEST_F(ProtocolModuleTest, long_records_are_journalled_whole)
+{
+    unsigned char big[1500];
+    memset(big, 0x5a, sizeof big);
+    int fd = module_socket();
+    EXPECT_EQ(setsockopt(fd, 0, 1304, big, sizeof big), -1);
+    close(fd);
+    std::string hex;
+    for (size_t i = 0; i < sizeof big; i++)
+        hex += "5a";
+    EXPECT_EQ(journal("module"), "socket\nset 1304 " + hex + " refused EINVAL\nclose\n");
+}
+
+} // namespace

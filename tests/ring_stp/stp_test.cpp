@@ -20,21 +20,6 @@ class StpTest : public UnitTest {};
 
 std::string module_journal() { return journal("module"); }
 
-// The exchange lines only, without the socket and close around each.
-std::string exchanges()
-{
-    std::string out, all = module_journal();
-    size_t at = 0;
-    while (at < all.size()) {
-        size_t end = all.find('\n', at);
-        std::string line = all.substr(at, end - at);
-        if (line != "socket" && line != "close")
-            out += line + "\n";
-        at = end + 1;
-    }
-    return out;
-}
-
 std::string one(const std::string &exchange) { return "socket\n" + exchange + "\nclose\n"; }
 
 struct SetCase {
@@ -80,7 +65,7 @@ TEST_F(StpTest, getters_return_what_the_module_holds)
     uint32_t cost = 0;
     EXPECT_EQ(U_StpGetPortPathCost(1, &cost), 0u);
     EXPECT_EQ(cost, 123456u);
-    EXPECT_EQ(exchanges(), "set 1273 03\nset 1298 0140e20100\nget 1273 00 -> 03\nget 1298 0100000000 -> 0140e20100\n")
+    EXPECT_EQ(module_exchanges(), "set 1273 03\nset 1298 0140e20100\nget 1273 00 -> 03\nget 1298 0100000000 -> 0140e20100\n")
         << "a bridge getter hands the caller's variable; a port getter sends only the port index";
     reset_unit();
     EXPECT_EQ(U_StpGetHelloTime(&hello), 0u);
@@ -203,7 +188,7 @@ TEST_F(StpTest, refusals_and_wrong_lengths_are_journalled)
     set_fault("module_refuse_set", "1273\n");
     EXPECT_EQ(U_StpSetHelloTime(4), 11u);
     EXPECT_EQ(U_StpSetMaxAge(30), 0u) << "only the listed option is refused";
-    EXPECT_EQ(exchanges(), "set 1273 04 refused EPERM\nset 1274 1e\n");
+    EXPECT_EQ(module_exchanges(), "set 1273 04 refused EPERM\nset 1274 1e\n");
 }
 
 TEST_F(StpTest, topology_changes_are_reported_one_lower_than_counted)
@@ -236,7 +221,7 @@ TEST_F(StpTest, bridge_and_root_view)
     EXPECT_EQ(std::vector<uint8_t>(mac, mac + 6), (std::vector<uint8_t>{0x00, 0x00, 0x5e, 0x00, 0x53, 0x00}));
     EXPECT_EQ(U_StpGetRootPathCost(&d), 0u);
     EXPECT_EQ(d, 0u);
-    EXPECT_EQ(exchanges(), "set 1274 1e\nset 1275 0030\nget 1281 00 -> 1e\nget 1282 0000 -> 0030\n"
+    EXPECT_EQ(module_exchanges(), "set 1274 1e\nset 1275 0030\nget 1281 00 -> 1e\nget 1282 0000 -> 0030\n"
                            "get 1283 000000000000 -> 00005e005300\nget 1285 01000000 -> 00000000\n");
 }
 
@@ -274,7 +259,7 @@ TEST_F(StpTest, force_version_sets_path_costs_from_link_speed_then_the_version)
         EXPECT_EQ(U_StpSetForceVersion(c.version), 0u);
         char version[32];
         snprintf(version, sizeof version, "set 1271 %02x\n", c.version);
-        EXPECT_EQ(exchanges(), std::string(c.costs) + version) << c.speed0 << "/" << c.speed1 << " v" << int(c.version);
+        EXPECT_EQ(module_exchanges(), std::string(c.costs) + version) << c.speed0 << "/" << c.speed1 << " v" << int(c.version);
     }
 }
 
@@ -282,7 +267,7 @@ TEST_F(StpTest, force_version_result_is_the_versions_own)
 {
     set_fault("module_refuse_set", "1298");
     EXPECT_EQ(U_StpSetForceVersion(1), 0u) << "refused path costs are ignored";
-    EXPECT_EQ(exchanges(), "set 1298 0013000000 refused EPERM\nset 1298 0113000000 refused EPERM\nset 1271 01\n");
+    EXPECT_EQ(module_exchanges(), "set 1298 0013000000 refused EPERM\nset 1298 0113000000 refused EPERM\nset 1271 01\n");
     reset_unit();
     set_fault("module_refuse_set", "1271");
     EXPECT_EQ(U_StpSetForceVersion(1), 11u);
@@ -304,7 +289,7 @@ TEST_F(StpTest, restart_applies_the_stored_configuration_in_order)
     set_StpPortEdge(2, 0);
     set_StpPortP2p(2, 1);
     U_StpRestart(1);
-    EXPECT_EQ(exchanges(),
+    EXPECT_EQ(module_exchanges(),
               "set 1270 01\n"
               "set 1298 0013000000\nset 1298 0113000000\nset 1271 01\n"
               "set 1272 14\nset 1273 04\nset 1274 19\nset 1275 0090\n"
@@ -329,7 +314,7 @@ TEST_F(StpTest, init_from_flash_applies_the_stored_enable_flag)
 {
     set_StpState(1);
     EXPECT_EQ(U_StpInitFromFlash(), 0u);
-    EXPECT_EQ(exchanges(), "set 1269 01\n");
+    EXPECT_EQ(module_exchanges(), "set 1269 01\n");
     uint8_t on = 0;
     EXPECT_EQ(U_StpGetEbl(&on), 0u);
     EXPECT_EQ(on, 1);

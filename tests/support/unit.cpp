@@ -176,6 +176,22 @@ void set_fault(const char *name, const std::string &content)
 
 void clear_fault(const char *name) { ::unlink((std::string(VORN_BOARD_FAULT "/") + name).c_str()); }
 
+std::string module_exchanges()
+{
+    std::string out, all = journal("module");
+    size_t at = 0;
+    while (at < all.size()) {
+        size_t end = all.find('\n', at);
+        if (end == std::string::npos)
+            end = all.size();
+        std::string line = all.substr(at, end - at);
+        if (line != "socket" && line != "close")
+            out += line + "\n";
+        at = end + 1;
+    }
+    return out;
+}
+
 void set_link_speed(int port, const std::string &text)
 {
     if (port != 0 && port != 1)

@@ -42,6 +42,10 @@ void clear_fault(const char *name);
 // A journal file under /run/board/journal; empty when missing.
 std::string journal(const char *name);
 
+// The protocol module's journal without its "socket" and "close" lines: one
+// "set|get OPTION HEX ..." line per exchange (board/devices/protocol_module.h).
+std::string module_exchanges();
+
 // Link speed of switch port 0 or 1 as the system reports it (Mb/s, "-1" or
 // any text for unknown).
 void set_link_speed(int port, const std::string &text);
