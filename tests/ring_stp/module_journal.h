@@ -25,13 +25,13 @@ struct Exchange {
 inline std::vector<Exchange> exchanges()
 {
     std::vector<Exchange> out;
-    std::istringstream in(journal("module"));
+    std::istringstream in(module_exchanges());
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream f(line);
         Exchange e{};
         f >> e.dir >> e.option >> e.hex;
-        if (e.dir == "set" || e.dir == "get") // not the socket's own lines
+        if (e.dir == "set" || e.dir == "get") // not "socket refused ..."
             out.push_back(e);
     }
     return out;
