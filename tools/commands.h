@@ -17,6 +17,8 @@ int run_defaults(int argc, char **argv, bool json);
 
 // stp show | set NAME [PORT] VALUE | apply [DEBUG]: the spanning tree (stp_command.cpp).
 int run_stp(int argc, char **argv, bool json);
+// vorncfg erps: the ring protocol and its rings (tools/erps_command.cpp).
+int run_erps(int argc, char **argv, bool json);
 
 } // namespace vorn::tool
 

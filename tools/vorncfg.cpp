@@ -57,6 +57,9 @@ const char kHelp[] =
     "                            hello_time, max_age, priority; per port (0..1)\n"
     "                            path_cost, port_priority, mcheck, edge, non_stp, p2p\n"
     "  stp apply [DEBUG]         re-apply the stored spanning-tree settings\n"
+    "  erps SUBCOMMAND [ARGS]    ERPS rings in the protocol module: show, create,\n"
+    "                            delete, change, write, protocol, value, init,\n"
+    "                            dip (see 'vorncfg erps help')\n"
     "  help                      this text\n"
     "\n"
     "options (only before the command; every word after it is an argument, so\n"
@@ -417,5 +420,6 @@ int main(int argc, char **argv)
     if (strcmp(cmd, "tz") == 0) return run_tz(rest, rargs, json);
     if (strcmp(cmd, "defaults") == 0) return run_defaults(rest, rargs, json);
     if (strcmp(cmd, "stp") == 0) return run_stp(rest, rargs, json);
+    if (strcmp(cmd, "erps") == 0) return run_erps(rest, rargs, json);
     return usage(("unknown command '" + std::string(cmd) + "'").c_str());
 }

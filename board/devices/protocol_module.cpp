@@ -174,7 +174,8 @@ int serve(Direction d, int option, unsigned char *record, socklen_t len)
         }
         forced_value(*row, record);
     }
-    if (row->status_at >= 0)
+    // A row that models the option writes its own status; a forced one wins.
+    if (row->status_at >= 0 && (forced || row->serve == nullptr))
         memcpy(record + row->status_at, &status, sizeof status);
     return 0;
 }

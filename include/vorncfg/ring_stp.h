@@ -256,6 +256,133 @@ void U_StpRestart(uint8_t debug);
  * and returns its result. */
 uint32_t U_StpInitFromFlash(void);
 
+/* ---- ERPS rings ------------------------------------------------------- */
+
+/* A ring as callers hand it in and get it back: 33 bytes, packed (alignment 1,
+ * so a record may sit at any byte address), integers in host byte order.
+ * A ring is keyed by its R-APS VLAN id. Timers are in tens of milliseconds. */
+typedef struct __attribute__((packed)) ErpsRingRecord {
+    uint16_t ring_id;         /* R-APS VLAN id 1..4094 */
+    uint8_t west_port;        /* port number; 255: no port (the virtual channel) */
+    uint8_t east_port;        /* the same for the east side */
+    uint8_t owner;            /* 1: this node is the RPL owner; 0: it is not */
+    uint8_t rpl_port;         /* the RPL: 1 the west port, 2 the east port */
+    uint32_t guard_timer;     /* tens of ms */
+    uint32_t holdoff_timer;   /* tens of ms */
+    uint32_t wtr_timer;       /* wait-to-restore, tens of ms */
+    uint8_t mel;              /* maintenance entity level 0..7 */
+    uint8_t virtual_channel;  /* 1: the west side is the virtual channel; 2: the east; other: none */
+    uint8_t propagate_tc;     /* 1: topology changes are propagated */
+    uint8_t ring_state;       /* 1: enabled; 0: disabled */
+    uint8_t module_area[11];  /* the module's own, passed through unread */
+} ErpsRingRecord;
+
+/* Field-select bits of a ring change (which fields a request carries). */
+#define U_ERPS_FIELD_WEST_PORT 0x001u
+#define U_ERPS_FIELD_EAST_PORT 0x002u
+#define U_ERPS_FIELD_OWNER 0x004u
+#define U_ERPS_FIELD_RPL_PORT 0x008u
+#define U_ERPS_FIELD_GUARD_TIMER 0x010u
+#define U_ERPS_FIELD_HOLDOFF_TIMER 0x020u
+#define U_ERPS_FIELD_WTR_TIMER 0x040u
+#define U_ERPS_FIELD_MEL 0x080u
+#define U_ERPS_FIELD_VIRTUAL_CHANNEL 0x100u
+#define U_ERPS_FIELD_PROPAGATE_TC 0x200u
+#define U_ERPS_FIELD_RING_STATE 0x400u
+#define U_ERPS_FIELD_ALL 0x7FFu
+
+#define U_ERPS_NO_PORT 255        /* ring port value of the virtual-channel side */
+#define U_ERPS_DIP_RING 4090      /* R-APS VLAN of the ring the DIP switches select */
+
+/* Every operation below talks to the protocol module and returns a result
+ * code: 0, or 10 (no socket), 11 (set refused), 12 (get refused), or the
+ * refusal codes each line names. */
+
+/* Switches the ring protocol on (1) or off (0). 91 while spanning tree is on
+ * (nothing sent); 72 when the module refuses. When the spanning-tree query
+ * itself fails the flag counts as off and the module decides. */
+uint32_t U_ErpsSetGlobalState(uint8_t state);
+/* *state = the ring protocol's on/off state; written only on success. */
+uint32_t U_ErpsGetGlobalState(uint8_t *state);
+/* Creates (action 1) or deletes (action 0) the ring of R-APS VLAN `vlan`; a
+ * created ring is read back. 73 no such ring, 80 VLAN exists, 81 table full,
+ * 72 other refusals. */
+uint32_t U_ErpsSetRapsVlan(uint16_t vlan, uint8_t action);
+
+/* One field of an existing ring, then a read-back of the ring (whose result is
+ * returned; the change stays made even when the read-back fails).
+ * 73 no such ring, 83 the ring is enabled, 76 (ports only) the port is the
+ * other ring port, 72 other refusals. */
+uint32_t U_ErpsSetWestPort(uint16_t ring, uint8_t port);
+uint32_t U_ErpsSetEastPort(uint16_t ring, uint8_t port);
+uint32_t U_ErpsSetOwner(uint16_t ring, uint8_t owner);
+uint32_t U_ErpsSetRplPort(uint16_t ring, uint8_t side);            /* 1 west, 2 east */
+uint32_t U_ErpsSetGuardTimer(uint16_t ring, uint32_t ms);          /* sent as ms / 10 */
+uint32_t U_ErpsSetHoldoffTimer(uint16_t ring, uint32_t ms);        /* sent as ms / 10 */
+uint32_t U_ErpsSetWtrTimer(uint16_t ring, uint32_t tens_of_ms);    /* sent unchanged */
+uint32_t U_ErpsSetMel(uint16_t ring, uint8_t level);
+uint32_t U_ErpsSetVirtualChannelPort(uint16_t ring, uint8_t side); /* 1 west, 2 east */
+uint32_t U_ErpsSetPropagateTc(uint16_t ring, uint8_t flag);
+/* Enables (1) or disables (0) a ring; refusals as U_ErpsSetRing. */
+uint32_t U_ErpsSetRingState(uint16_t ring, uint8_t state);
+
+/* Reads the ring whose id is in record->ring_id (U_ErpsGetRing), or the ring
+ * that follows it (U_ErpsGetNextRing; id 0 yields the first ring). 73 when
+ * there is none; the record is changed only on success. */
+uint32_t U_ErpsGetRing(ErpsRingRecord *record);
+uint32_t U_ErpsGetNextRing(ErpsRingRecord *record);
+
+/* Writes a whole existing ring from bytes 0-21 of `record` (an enabled ring is
+ * disabled first, a ring to be enabled is checked by the module first), then
+ * reads it back. Validation, in this order, with nothing sent: 92 ring id not
+ * 1..4094, 95 guard not 1..200, 96 hold-off above 1000, 97 WTR above 72000,
+ * 98 MEL above 7, 99 a ring port not 1 or 2 (255 exactly on the virtual-
+ * channel side). Refusals: 73 no such ring, 76 port is the other ring port,
+ * 75 owner without RPL port, 77 ring port missing, 82 no such VLAN, 87 port in
+ * a trunk, 88 no such trunk, 89 virtual channel is the RPL port, 102, 72. */
+uint32_t U_ErpsSetRing(const ErpsRingRecord *record);
+
+/* Loads the stored rings and the four global ring values into the module (a
+ * refused ring is passed over); 0, or 10/11 at the first transport failure.
+ * Stored rings: slot 0 is the ring of the stored ERPS items (R-APS VLAN, RPL
+ * owner, RPL port, MEL; guard, hold-off and WTR stored in ms and sent in tens
+ * of ms), with west port 1, east port 2, no virtual channel, no TC propagation
+ * and ring state 1, since no stored item holds those; a stored R-APS VLAN
+ * outside 1..4094 (an erased EEPROM) leaves it empty. Slots 1..4 are empty.
+ * Global values, in this order: log state = get_erpslog(), heartbeat interval
+ * U_ERPS_STARTUP_HEARTBEAT_MS, Uerps state 0, ring protocol = get_erps(). */
+uint32_t U_ErpsInitFromFlash(void);
+#define U_ERPS_STARTUP_HEARTBEAT_MS 1000u
+
+/* Yes/no queries: 70 yes, 71 no (or 10, 12). */
+uint32_t U_ErpsIsVlanUsed(uint16_t vlan);          /* is `vlan` a ring's VLAN */
+uint32_t U_ErpsIsPortsUsed(const LPortMask *ports); /* is any of the ports a ring port */
+/* Asks about logical port (trunk + 2) mod 256: trunks 0..253 lie outside the
+ * logical mask and ask about an empty set; 254 and 255 ask about ports 0, 1. */
+uint32_t U_ErpsIsTrunkUsed(uint8_t trunk);
+uint32_t U_ErpsIsErpsEnable(void);                  /* is the ring protocol on */
+
+/* The module's global ring values; setters 0/10/11, getters 0/10/12 and they
+ * write *value only on success. */
+uint32_t U_ErpsSetLogState(uint8_t value);
+uint32_t U_ErpsSetSunRingState(uint8_t value);
+uint32_t U_ErpsSetUerpsState(uint8_t value);
+uint32_t U_ErpsGetLogState(uint8_t *value);
+uint32_t U_ErpsGetSunRingState(uint8_t *value);
+uint32_t U_ErpsGetUerpsState(uint8_t *value);
+/* Heartbeat transmit interval in ms, 50..10000 in steps of 10: 103 not a
+ * multiple of 10, 104 out of range (nothing sent). */
+uint32_t U_ErpsSetBhTxInterval(uint32_t ms);
+uint32_t U_ErpsGetHbTxinterval(uint32_t *ms);
+
+/* With dip_control 1, replaces every ring by the DIP switch ring (VLAN 4090,
+ * west port 9, east port 10, WTR 0; owner with the east port as RPL when owner
+ * is 1; enabled with the ring protocol on when ring_enable is 1 and hold is
+ * not). The deletion walk passes over a ring the module refuses to delete.
+ * Failures of the steps are not reported; always 0. `unused` is ignored. */
+uint32_t U_ErpsDipSwitchConfigEnable(uint8_t dip_control, uint8_t ring_enable, uint8_t owner,
+                                     uint8_t hold, uint8_t unused);
+
 #ifdef __cplusplus
 }
 #endif
