@@ -170,6 +170,13 @@ int eeprom_import_write(Section *sect);
  * the value is rejected or an argument is null (nothing written). */
 int eeprom_import_write_data(const char *section, const char *key, char *value);
 
+/* ---- time zone ----------------------------------------------------------- */
+
+/* Standard-time offset of a time-zone city index (0..62), in minutes, positive
+ * west of Greenwich as in a TZ text (index 46 gives -480, 36 gives -210);
+ * 0 for an index of 63 or more. */
+int parse_tz(unsigned int city_index);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,114 @@
+// The time-zone files: the offset of each city index, and the rule that the
+// import of enable_daylight_saving_time turns into the TZ text on flash.
+#include <vorncfg/config_text.h>
+#include <vorncfg/store.h>
+
+#include "abi/export.h"
+#include "config_text/time_zone.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace vorn::config_text {
+
+namespace {
+
+constexpr char kRuleFile[] = "/jffs2/tz_file.txt";
+
+// Standard-time offsets in minutes, positive west of Greenwich as TZ writes
+// them; the minutes carry the sign of the hours.
+struct OffsetRow {
+    unsigned first, last;
+    int minutes;
+};
+
+constexpr OffsetRow kOffsets[] = {
+    { 0,  0,  720}, { 1,  1,  660}, { 2,  2,  600}, { 3,  3,  540},
+    { 4,  4,  480}, { 5,  6,  420}, { 7,  9,  360}, {10, 12,  300},
+    {13, 15,  240}, {16, 16,  210}, {17, 18,  180}, {19, 19,  120},
+    {20, 20,   60}, {21, 22,    0}, {23, 26,  -60}, {27, 32, -120},
+    {33, 35, -180}, {36, 36, -210}, {37, 38, -240}, {39, 39, -270},
+    {40, 41, -300}, {42, 42, -330}, {43, 44, -360}, {45, 45, -420},
+    {46, 49, -480}, {50, 52, -540}, {53, 54, -570}, {55, 59, -600},
+    {60, 60, -660}, {61, 62, -720},
+};
+
+// The rule: position 1 is not used here, 2 the shift in hours, 3..6 the
+// start (month, week, weekday, hour), 7..10 the end.
+struct Rule {
+    int unused, shift;
+    int start[4];
+    int end[4];
+};
+
+bool read_rule(const char *value, Rule &r)
+{
+    return sscanf(value, "%d %d %d %d %d %d %d %d %d %d", &r.unused, &r.shift, &r.start[0],
+                  &r.start[1], &r.start[2], &r.start[3], &r.end[0], &r.end[1], &r.end[2],
+                  &r.end[3]) == 10;
+}
+
+bool store_rule(const char *value)
+{
+    FILE *f = fopen(kRuleFile, "w+");
+    if (f == nullptr)
+        return false;
+    fprintf(f, "%s\n", value);
+    fclose(f);
+    return true;
+}
+
+// Every argument is a number, so the command text is fixed but for digits
+// and signs; the widest command (all numbers at their extremes) fits.
+void write_tz(bool half_hour, int hours, const Rule *rule)
+{
+    char cmd[256];
+    if (rule == nullptr) {
+        snprintf(cmd, sizeof cmd,
+                 half_hour ? "echo CST%d:30 > /jffs2/dst_file.txt" : "echo CST%d > /jffs2/dst_file.txt",
+                 hours);
+    } else {
+        // h - s in 64 bits: a shift read from the file may be any int.
+        long long daylight = static_cast<long long>(hours) - rule->shift;
+        snprintf(cmd, sizeof cmd,
+                 half_hour ? "echo CST%d:30CDT%lld:30,M%d.%d.%d/%d,M%d.%d.%d/%d > /jffs2/dst_file.txt"
+                           : "echo CST%dCDT%lld,M%d.%d.%d/%d,M%d.%d.%d/%d > /jffs2/dst_file.txt",
+                 hours, daylight, rule->start[0], rule->start[1], rule->start[2], rule->start[3],
+                 rule->end[0], rule->end[1], rule->end[2], rule->end[3]);
+    }
+    (void)system(cmd);
+}
+
+} // namespace
+
+int import_daylight_saving(const char *value)
+{
+    int minutes = parse_tz(get_city_index());
+    int hours = minutes / 60;
+    bool half_hour = minutes % 60 != 0;
+
+    if (value == nullptr || value[0] == '\0') {
+        write_tz(half_hour, hours, nullptr);
+        // Only when there is a rule to remove, so that turning daylight saving
+        // off twice puts no complaint of rm on standard error.
+        if (access(kRuleFile, F_OK) == 0)
+            (void)system("rm /jffs2/tz_file.txt");
+        return 1;
+    }
+
+    Rule rule;
+    bool complete = store_rule(value) && read_rule(value, rule);
+    write_tz(half_hour, hours, complete ? &rule : nullptr);
+    return 1;
+}
+
+} // namespace vorn::config_text
+
+VORN_EXPORT int parse_tz(unsigned int city_index)
+{
+    for (const auto &row : vorn::config_text::kOffsets)
+        if (city_index >= row.first && city_index <= row.last)
+            return row.minutes;
+    return 0;
+}
