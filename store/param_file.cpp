@@ -16,6 +16,8 @@
 // Readers take no lock: they can only ever see a whole image.
 #include "store/param_file.h"
 
+#include "store/param_batch.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -140,14 +142,33 @@ bool replace_image(int cur, const uint8_t *image)
 
 } // namespace
 
+void image_load(uint8_t *image)
+{
+    int fd = open_retrying(kParamFile, O_RDWR | O_CREAT, kNewFileMode);
+    load_image(fd, image);
+    ::close(fd);
+}
+
+bool image_rewrite(ImageEdit edit, void *ctx)
+{
+    DirLock lock;
+    uint8_t image[kImageSize];
+    int cur = open_retrying(kParamFile, O_RDWR | O_CREAT, kNewFileMode);
+    load_image(cur, image);
+    edit(image, ctx);
+    bool ok = replace_image(cur, image);
+    ::close(cur);
+    return ok;
+}
+
 bool param_read(uint32_t offset, void *dst, size_t len)
 {
     if (!in_image(offset, len))
         return false;
+    if (batch_read(offset, dst, len))
+        return true;
     uint8_t image[kImageSize];
-    int fd = open_retrying(kParamFile, O_RDWR | O_CREAT, kNewFileMode);
-    load_image(fd, image);
-    ::close(fd);
+    image_load(image);
     memcpy(dst, image + offset, len);
     return true;
 }
@@ -156,18 +177,27 @@ bool param_modify(uint32_t offset, size_t len, FieldEdit edit, void *ctx)
 {
     if (!in_image(offset, len))
         return false;
-    DirLock lock;
-    uint8_t image[kImageSize];
-    int cur = open_retrying(kParamFile, O_RDWR | O_CREAT, kNewFileMode);
-    load_image(cur, image);
-    edit(image + offset, len, ctx);
-    bool ok = replace_image(cur, image);
-    ::close(cur);
-    return ok;
+    bool ok;
+    if (batch_modify(offset, len, edit, ctx, &ok))
+        return ok;
+    struct Field {
+        uint32_t offset;
+        size_t len;
+        FieldEdit edit;
+        void *ctx;
+    } field{offset, len, edit, ctx};
+    auto edit_field = [](uint8_t *image, void *f) {
+        const Field &e = *static_cast<const Field *>(f);
+        e.edit(image + e.offset, e.len, e.ctx);
+    };
+    return image_rewrite(edit_field, &field);
 }
 
 bool param_write(uint32_t offset, const void *src, size_t len)
 {
+    bool ok;
+    if (in_image(offset, len) && batch_write(offset, src, len, &ok))
+        return ok;
     auto copy = [](uint8_t *field, size_t n, void *from) { memcpy(field, from, n); };
     return param_modify(offset, len, copy, const_cast<void *>(src));
 }

@@ -28,6 +28,21 @@ bool param_write(uint32_t offset, const void *src, size_t len);
 using FieldEdit = void (*)(uint8_t *field, size_t len, void *ctx);
 bool param_modify(uint32_t offset, size_t len, FieldEdit edit, void *ctx);
 
+// Inside a batch (store/param_batch.h) the three calls above work on the
+// batch's pending bytes instead: a get sees them, a set records them, and an
+// edit, run once on a field of zeros and once on a field of ones, is recorded
+// as the bits it sets, clears and keeps. So an edit must decide every bit on
+// its own (as setting or clearing flags does) and span at most 64 bytes;
+// param_modify returns false, recording nothing, for a longer one.
+
+// The whole image as stored now (missing bytes as zero), read without the lock.
+void image_load(uint8_t *image);
+
+// One locked, safe rewrite of the whole image: edit changes the image as
+// currently stored, in place. Returns as param_write does.
+using ImageEdit = void (*)(uint8_t *image, void *ctx);
+bool image_rewrite(ImageEdit edit, void *ctx);
+
 } // namespace vorn::store
 
 #endif

@@ -766,6 +766,39 @@ int system_share_memory_detach(const void *addr);
 
 /* ---- end of GSM serial-line lock and shared memory --------------------- */
 
+/* ---- one image write for many sets --------------------------------------
+ * Between vorn_batch_begin and vorn_batch_commit, parameter-file setters (and
+ * write_to_flash) write nothing: their bytes are kept as pending changes, and
+ * parameter-file getters (and read_from_flash) see them over the image as it
+ * was at the batch's first get. The commit then takes the image lock, reads
+ * the image as it is now, changes only the bytes (for the XON/XOFF control
+ * word, only the bits) that the batch set, and writes the image once, safely:
+ * a concurrent writer's update of another parameter is neither lost nor
+ * overwritten. EEPROM setters are not batched: each still writes its field to
+ * the device at the call.
+ * Begins nest: only the commit matching the first begin writes. The batch
+ * belongs to the process, not to a thread: while it is open, the sets and
+ * gets of every thread of the process join it, and begin, commit and abort
+ * from any thread count against the same nesting (the calls are serialised,
+ * so the batch is never torn). A child made by fork starts outside any
+ * batch; the parent's stays the parent's. A process that ends inside a batch,
+ * by exit, crash or signal, writes nothing of it. */
+
+/* Opens a batch, or one more level of the open one. */
+void vorn_batch_begin(void);
+/* Closes one level. The outermost commit writes the pending changes; it
+ * returns 0 when the image holds them (or there were none), and -1 when the
+ * write failed, when an inner vorn_batch_abort discarded the batch, or when
+ * no batch was open; after -1 the image is whole and holds what it held
+ * before. An inner commit writes nothing and returns 0. The batch ends either
+ * way. */
+int vorn_batch_commit(void);
+/* Closes one level and discards the batch: nothing of it is written, and the
+ * outermost commit of an enclosing level then returns -1. */
+void vorn_batch_abort(void);
+
+/* ---- end of one image write for many sets ------------------------------- */
+
 #ifdef __cplusplus
 }
 #endif
