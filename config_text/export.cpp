@@ -9,6 +9,7 @@
 #include "config_text/report.h"
 #include "config_text/rule_table.h"
 #include "config_text/text_copy.h"
+#include "store/param_batch.h"
 #include "util/log.h"
 
 #include <stdint.h>
@@ -233,7 +234,14 @@ VORN_EXPORT int eeprom_export(const char *path)
         freeSectionChain(settings);
         return 1;
     }
-    int filled = eeprom_export_data(chain);
+    int filled;
+    {
+        // One snapshot of the parameter image for every value of the file,
+        // even while another program writes.
+        vorn::store::BatchScope snapshot;
+        filled = eeprom_export_data(chain);
+        snapshot.abort();
+    }
     if (filled == 0) {
         freeSectionChain(chain);
         return 1;

@@ -8,6 +8,8 @@
 #include "config_text/item_access.h"
 #include "config_text/rule_table.h"
 #include "config_text/text_copy.h"
+#include "config_text/time_zone.h"
+#include "store/param_batch.h"
 #include "util/log.h"
 
 #include <limits.h>
@@ -122,7 +124,7 @@ int store(const ItemAccess &row, unsigned port, unsigned index, const char *key,
         row.set_field(port, index, record);
         return 1;
     }
-    case Form::daylight: return 1;
+    case Form::daylight: return import_daylight_saving(value);
     case Form::udp_group: {
         const ItemAccess *field = find_udp_field(key, true);
         return field == nullptr ? 1 : store(*field, port, index, key, value);
@@ -177,6 +179,9 @@ VORN_EXPORT int eeprom_import_write(Section *sect)
     Section *start = findSection(sect, data_list[0].section);
     if (start == nullptr)
         return 1;
+    // One image write for the whole file. An item that stops the walk still
+    // leaves the items before it written: what was set is committed.
+    vorn::store::BatchScope batch;
     int result = 1;
     size_t next_row = 0;
     for (Section *s = start; s != nullptr && result == 1; s = s->next) {
@@ -207,6 +212,10 @@ VORN_EXPORT int eeprom_import_write(Section *sect)
                 break;
             }
         }
+    }
+    if (batch.commit() != 0) {
+        log_message(kLogError, "eeprom_import_write():: cannot write the parameter file!!\n");
+        return 0;
     }
     return result;
 }
