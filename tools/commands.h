@@ -5,6 +5,9 @@
 
 namespace vorn::tool {
 
+// net: one line per LAN (get_network_conf), then the name servers in use.
+int run_net(int argc, char **argv, bool json);
+
 } // namespace vorn::tool
 
 #endif

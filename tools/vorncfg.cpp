@@ -1,6 +1,7 @@
 // vorncfg: reads and writes the unit's stored settings by name, through the
 // library's own accessors. See `vorncfg help`.
 #include "tools/accessor_calls.h"
+#include "tools/commands.h"
 #include "tools/value_text.h"
 
 #include <stdio.h>
@@ -32,13 +33,17 @@ const char kHelp[] =
     "  get NAME [INDEX...]       print a parameter's value; with its indexes\n"
     "                            left out, print the value at every index\n"
     "  set NAME [INDEX...] VALUE store a value; prints nothing\n"
+    "  net                       the address, netmask and gateway in force on each\n"
+    "                            LAN (one line for bridged LANs), then the name\n"
+    "                            servers in use\n"
     "  help                      this text\n"
     "\n"
     "options:\n"
     "  --json                    output for scripts: list gives an array of\n"
     "                            objects, get an object {\"name\", \"index\",\n"
     "                            \"value\"} (an array of them for every index);\n"
-    "                            text values also carry \"hex\", all field bytes\n"
+    "                            text values also carry \"hex\", all field bytes;\n"
+    "                            net an object {\"lan_mode\", \"lans\", \"dns\"}\n"
     "\n"
     "indexes (decimal), in this order:\n"
     "  lan 0..1 (0 = LAN1), entry 0..3, stp_port 1..2, port 1..16,\n"
@@ -62,7 +67,8 @@ const char kHelp[] =
     "  vorncfg get ip 0\n"
     "  vorncfg set baud_rate 2 5\n"
     "  vorncfg set udp_des_port 16 8 5000\n"
-    "  vorncfg --json get hostname\n";
+    "  vorncfg --json get hostname\n"
+    "  vorncfg net\n";
 
 int usage(const char *why)
 {
@@ -271,5 +277,6 @@ int main(int argc, char **argv)
         return cmd_get(rest, rargs, json);
     if (strcmp(cmd, "set") == 0)
         return cmd_set(rest, rargs);
+    if (strcmp(cmd, "net") == 0) return run_net(rest, rargs, json);
     return usage(("unknown command '" + std::string(cmd) + "'").c_str());
 }

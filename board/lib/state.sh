@@ -107,6 +107,7 @@ init_state() {
       echo "NET_ETH1=${NET_ETH1:-198.51.100.10/24}"
       echo "NET_BR0=${NET_BR0:-203.0.113.10/24}"
       echo "NET_GATEWAY=${NET_GATEWAY:-192.0.2.1}"
+      echo "NET_GATEWAY_DEV=${NET_GATEWAY_DEV:-eth0}"
     } >"$dir/net.conf"
     cp "$dir/eeprom.bin" "$dir/uart_mode.bin" "$dir/driver_type.bin" "$dir/factory/"
     cp -r "$dir/etc" "$dir/tmp" "$dir/factory/"

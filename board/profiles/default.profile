@@ -19,7 +19,12 @@ IP1=198.51.100.10    NETMASK1=255.255.255.0  GATEWAY1=198.51.100.1  IPMODE1=1 HO
 DNS0=192.0.2.53      DNS1=198.51.100.53
 LAN_MODE=0
 
-# The simulated interfaces (the kernel's own, in the unit's network namespace)
+# The simulated interfaces (the kernel's own, in the unit's network namespace):
+# an address with its prefix length, or "none" for no address; NET_GATEWAY is
+# the default route's gateway through NET_GATEWAY_DEV (default eth0), or
+# "none" for no default route. Files of the unit's other programs, left out
+# when unset: A_ETH is /tmp/a_eth (the active interface), TMP_ROUTE /tmp/route
+# (route-table text), RESOLV_NAMESERVERS the servers of /etc/resolv.conf.
 NET_ETH0=192.0.2.10/24
 NET_ETH1=198.51.100.10/24
 NET_BR0=203.0.113.10/24

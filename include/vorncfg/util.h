@@ -164,6 +164,51 @@ int file_copy(const char *from, const char *to);
  * 71 characters (nothing is sent). */
 int bcm_cli_command(const char *cmd);
 
+/* ---- live network state -------------------------------------------------
+ * Addresses are 4 bytes, first octet first. LAN index 0 is LAN1, 1 LAN2. The
+ * stored LAN mode decides the interface: 1 bridges both LANs into br0 (the
+ * queries then use LAN1), 2 puts LAN1 on the active interface eth<n> of
+ * /tmp/a_eth, else LAN n is eth<n>. Nothing is reported: a value that cannot
+ * be had leaves 0.0.0.0 unless said otherwise. A null result writes nothing. */
+
+/* The active Ethernet interface: the first character of /tmp/a_eth as a
+ * digit; 0 when the file is missing or empty or holds no digit there. */
+int get_active_interface(void);
+
+/* The address in force on a LAN: the interface's for a LAN on DHCP (br0 in
+ * bridge mode, where the index is ignored), else the stored one. */
+void get_dev_ip(int lan, void *ip);
+/* The netmask in force: the interface's for a LAN on DHCP, else the stored
+ * one. The bridge mode does not apply. */
+void get_dev_netmask(int lan, void *mask);
+/* The default gateway in force: for a LAN on DHCP the last default route of
+ * eth<lan> in /tmp/route (created empty when missing), or, for LAN1 in mode 2,
+ * of the active interface in the kernel's route table; else the stored one. */
+void get_dev_gateway(int lan, void *gw);
+/* Name server `index` (0..4) in use: while LAN1 is static the stored DNS entry
+ * (0..3; 4 writes nothing), else the index-th dotted IPv4 "nameserver" of the
+ * first eleven lines of /etc/resolv.conf (other servers, IPv6 among them, are
+ * passed over). Writes nothing when there is none or the index is outside. */
+void get_dev_dns_ip(int index, void *dns);
+
+/* The address of eth<lan> itself in bytes 0..3 of a 5-byte result, byte 4 = 1;
+ * when it has none, get_dev_ip's answer with byte 4 = 0. */
+void get_real_ip(int lan, void *ip);
+/* The same as get_real_ip. */
+void get_real_ip2(int lan, void *ip);
+/* The address of br0 as get_real_ip gives it; when br0 has none, the stored
+ * LAN1 address with byte 4 = 0. */
+void get_real_br_ip(void *ip);
+/* The netmask of eth<lan> itself; 0.0.0.0 when it has none. */
+void get_real_netmask(int lan, void *mask);
+/* The last default gateway through eth<lan> in the kernel's route table. */
+void get_real_gateway(int lan, void *gw);
+
+/* Writes "DHCP on, " or "DHCP off, " and "IP a.b.c.d, Netmask a.b.c.d,
+ * Gateway a.b.c.d" of the values in force on a LAN (LAN1 in bridge mode) into
+ * buf, which holds at least 79 bytes. Returns 0. */
+int get_network_conf(char *buf, int lan);
+
 #ifdef __cplusplus
 }
 #endif

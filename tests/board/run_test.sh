@@ -22,6 +22,9 @@ check "unknown profile is refused" 2 $?
 check "the command's exit status comes back" 7 $?
 check "no packet leaves: only the unit's interfaces" "br0 eth0 eth1 lo" \
   "$("$run" --no-preload -- ip -o link | awk -F': ' '{sub(/@.*/, "", $2); print $2}' | sort | tr '\n' ' ' | sed 's/ $//')"
+check "dhcp profile: eth0 without address, default route through eth1, the two files" \
+  "|default via 198.51.100.1 dev eth1 onlink |1|eth1 00000000 016433C6|nameserver 198.51.100.53" \
+  "$("$run" --profile dhcp --no-preload -- sh -c 'ip -4 -o addr show dev eth0; echo "|$(ip route show default)|$(cat /tmp/a_eth)|$(tail -1 /tmp/route | cut -f1-3 | tr "\t" " ")|$(cat /etc/resolv.conf)"')"
 
 if (($(id -u) == 0)) && command -v setpriv >/dev/null; then
   out=$(TMPDIR=/tmp setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp \

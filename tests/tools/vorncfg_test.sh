@@ -7,21 +7,8 @@ set -u
 tool=("$@")
 eeprom=/run/board/eeprom.bin
 pfile=/jffs2/user_parameter.txt
-failures=0 out="" err="" rc=0
-
-run() {
-  out=$(timeout 60 "${tool[@]}" "$@" 2>/tmp/vorncfg.err) # bounded: a hung tool fails
-  rc=$?
-  err=$(cat /tmp/vorncfg.err)
-}
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "  stdout: $out" >&2
-  echo "  stderr: $err" >&2
-  echo "  exit: $rc" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/tools/tool_checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/tool_checks.sh"
 
 # expect_ok WANT_STDOUT ARGS...
 expect_ok() {
