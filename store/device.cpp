@@ -2,6 +2,7 @@
 // afresh: modules are plug-in and nothing is cached.
 #include "abi/export.h"
 #include "store/eeprom.h"
+#include "store/uart_record.h"
 #include "vorncfg/store.h"
 
 #include <fcntl.h>
@@ -15,8 +16,6 @@ namespace {
 constexpr const char *kUartModeDevice   = "/dev/vorn_uart_mode";
 constexpr const char *kDriverTypeDevice = "/dev/vorn_driver_type";
 constexpr size_t kUartRecordSize = 18;
-constexpr size_t kModule1Byte = 16; // COM1..COM8
-constexpr size_t kModule2Byte = 17; // COM9..COM16
 constexpr uint8_t kNoModule = 0xFF;
 constexpr useconds_t kDevicePauseUs = 1000;
 constexpr uint32_t kModelNameOffset = 16;
@@ -37,23 +36,14 @@ void read_board_device(const char *path, void *buf, size_t n)
     ::close(fd);
 }
 
-struct UartRecord {
-    uint8_t bytes[kUartRecordSize];
-    uint8_t module1() const { return bytes[kModule1Byte]; }
-    uint8_t module2() const { return bytes[kModule2Byte]; }
-};
+using vorn::store::read_uart_record;
+using vorn::store::UartRecord;
 
-UartRecord read_uart_record()
-{
-    UartRecord r = {};
-    read_board_device(kUartModeDevice, r.bytes, sizeof r.bytes);
-    return r;
-}
+static_assert(sizeof(UartRecord::bytes) == kUartRecordSize, "the record the board driver delivers");
 
 // A missing module (0xFF) keeps the low bits 7: "offers nothing".
-unsigned module_code_for_port(int port)
+unsigned module_code_for_port(const UartRecord &r, int port)
 {
-    UartRecord r = read_uart_record();
     return (port < 9 ? r.module1() : r.module2()) & 7u;
 }
 
@@ -75,6 +65,36 @@ InterfaceAvailability availability(unsigned code, int port)
 }
 
 } // namespace
+
+namespace vorn::store {
+
+UartRecord read_uart_record()
+{
+    UartRecord r = {};
+    read_board_device(kUartModeDevice, r.bytes, sizeof r.bytes);
+    return r;
+}
+
+int rs232_exists(const UartRecord &r, int port) { return availability(module_code_for_port(r, port), port).rs232; }
+
+int allowed_mode(const UartRecord &r, int port, int mode)
+{
+    constexpr int kRs232 = 0, kRs485TwoWire = 2, kNoneAllowed = 65535;
+    switch (module_code_for_port(r, port)) {
+    case 0:
+    case 6: return kRs232;
+    case 1: return mode == kRs232 ? kRs485TwoWire : mode;
+    case 2:
+        if (port >= 5)
+            return kRs232;
+        return mode == kRs232 ? kRs485TwoWire : mode;
+    case 4: return mode;
+    case 5: return kRs485TwoWire;
+    default: return kNoneAllowed; // 3 and 7
+    }
+}
+
+} // namespace vorn::store
 
 VORN_EXPORT void get_model_name(char *buffer)
 {
@@ -107,25 +127,19 @@ VORN_EXPORT int get_com_module2(void) { return read_uart_record().module2() != k
 VORN_EXPORT int get_com_module_type1(void) { return read_uart_record().module1() & 7; }
 VORN_EXPORT int get_com_module_type2(void) { return read_uart_record().module2() & 7; }
 
-VORN_EXPORT int get_rs232_exist(int port) { return availability(module_code_for_port(port), port).rs232; }
-VORN_EXPORT int get_rs422_exist(int port) { return availability(module_code_for_port(port), port).rs422; }
-VORN_EXPORT int get_rs485_exist(int port) { return availability(module_code_for_port(port), port).rs485; }
+VORN_EXPORT int get_rs232_exist(int port) { return vorn::store::rs232_exists(read_uart_record(), port); }
+VORN_EXPORT int get_rs422_exist(int port)
+{
+    return availability(module_code_for_port(read_uart_record(), port), port).rs422;
+}
+VORN_EXPORT int get_rs485_exist(int port)
+{
+    return availability(module_code_for_port(read_uart_record(), port), port).rs485;
+}
 
 VORN_EXPORT int check_uart_mode_exist(int port, int mode)
 {
-    constexpr int kRs232 = 0, kRs485TwoWire = 2, kNoneAllowed = 65535;
-    switch (module_code_for_port(port)) {
-    case 0:
-    case 6: return kRs232;
-    case 1: return mode == kRs232 ? kRs485TwoWire : mode;
-    case 2:
-        if (port >= 5)
-            return kRs232;
-        return mode == kRs232 ? kRs485TwoWire : mode;
-    case 4: return mode;
-    case 5: return kRs485TwoWire;
-    default: return kNoneAllowed; // 3 and 7
-    }
+    return vorn::store::allowed_mode(read_uart_record(), port, mode);
 }
 
 VORN_EXPORT int get_driver_type(void)

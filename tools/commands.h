@@ -7,6 +7,8 @@ namespace vorn::tool {
 
 // net: one line per LAN (get_network_conf), then the name servers in use.
 int run_net(int argc, char **argv, bool json);
+// defaults [--full]: restore_default, or restore_default2 with --full.
+int run_defaults(int argc, char **argv, bool json);
 
 } // namespace vorn::tool
 

@@ -3,6 +3,7 @@
 #include "tools/accessor_calls.h"
 #include "tools/commands.h"
 #include "tools/value_text.h"
+#include "vorncfg/store.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -20,6 +21,7 @@ using namespace vorn::tool;
 constexpr int kOk = 0;
 constexpr int kRefused = 1; // unknown name, refused index, value that does not fit
 constexpr int kUsage = 2;   // unknown command or wrong number of arguments
+constexpr int kStoreFailed = 3; // the parameter image could not be written
 
 const char kHelp[] =
     "usage: vorncfg [--json] COMMAND [ARGS]\n"
@@ -32,10 +34,17 @@ const char kHelp[] =
     "                            encoding, index kind and range, stride\n"
     "  get NAME [INDEX...]       print a parameter's value; with its indexes\n"
     "                            left out, print the value at every index\n"
-    "  set NAME [INDEX...] VALUE store a value; prints nothing\n"
+    "  set NAME [INDEX...] VALUE [NAME [INDEX...] VALUE]...\n"
+    "                            store values, all checked before any is\n"
+    "                            written and the parameter-file ones in one\n"
+    "                            write; prints nothing\n"
     "  net                       the address, netmask and gateway in force on each\n"
     "                            LAN (one line for bridged LANs), then the name\n"
     "                            servers in use\n"
+    "  defaults [--full]         restore the factory defaults (restore_default;\n"
+    "                            --full: restore_default2, which also resets the\n"
+    "                            clock and removes the time-zone file); progress\n"
+    "                            on standard error\n"
     "  help                      this text\n"
     "\n"
     "options:\n"
@@ -61,11 +70,14 @@ const char kHelp[] =
     "  bytes              2 x width hexadecimal digits, bytes optionally joined by ':'\n"
     "\n"
     "exit status: 0 done; 1 unknown name, refused index or a value that does not\n"
-    "fit (nothing is written); 2 usage error.\n"
+    "fit (nothing is written), or a failed step of defaults; 2 usage error;\n"
+    "3 the parameter file could not be written (it keeps its old values).\n"
     "\n"
     "examples:\n"
     "  vorncfg get ip 0\n"
     "  vorncfg set baud_rate 2 5\n"
+    "  vorncfg set baud_rate 1 5 parity 1 0\n"
+    "  vorncfg defaults --full\n"
     "  vorncfg set udp_des_port 16 8 5000\n"
     "  vorncfg --json get hostname\n"
     "  vorncfg net\n";
@@ -219,28 +231,51 @@ int cmd_get(int argc, char **argv, bool json)
     return kOk;
 }
 
+// Several NAME [INDEX...] VALUE groups: every group is checked before any is
+// written, and the parameter-file values go to flash in one image write.
 int cmd_set(int argc, char **argv)
 {
     if (argc < 1)
         return usage("set needs a parameter name and a value");
-    const Accessor *a = lookup(argv[0]);
-    if (a == nullptr)
-        return kRefused;
-    const Param &p = *a->param;
-    unsigned want = vorn::store::index_count(p.index);
-    if (static_cast<unsigned>(argc) != want + 2) {
-        fprintf(stderr, "vorncfg: set %s takes %u index%s%s%s and a value\n", p.name, want, want == 1 ? "" : "es",
-                want ? " " : "", want ? index_text(p.index).c_str() : "");
-        return kUsage;
+    struct Pending {
+        const Accessor *a;
+        unsigned idx[2];
+        Value v;
+    };
+    std::vector<Pending> todo;
+    bool eeprom = false;
+    for (int at = 0; at < argc;) {
+        const Accessor *a = lookup(argv[at]);
+        if (a == nullptr)
+            return kRefused;
+        const Param &p = *a->param;
+        unsigned want = vorn::store::index_count(p.index);
+        if (static_cast<unsigned>(argc - at) < want + 2) {
+            fprintf(stderr, "vorncfg: set %s takes %u index%s%s%s and a value\n", p.name, want,
+                    want == 1 ? "" : "es", want ? " " : "", want ? index_text(p.index).c_str() : "");
+            return kUsage;
+        }
+        Pending one;
+        memset(&one, 0, sizeof one);
+        one.a = a;
+        if (!parse_indexes(p, argv + at + 1, one.idx))
+            return kRefused;
+        std::string why;
+        const char *text = argv[at + 1 + want];
+        if (!parse_value(p, text, one.v, why))
+            return refuse(&p, "'" + std::string(text) + "' does not fit: " + why);
+        eeprom = eeprom || p.store == Store::eeprom;
+        todo.push_back(one);
+        at += static_cast<int>(want) + 2;
     }
-    unsigned idx[2];
-    if (!parse_indexes(p, argv + 1, idx))
-        return kRefused;
-    Value v;
-    std::string why;
-    if (!parse_value(p, argv[1 + want], v, why))
-        return refuse(&p, "'" + std::string(argv[1 + want]) + "' does not fit: " + why);
-    a->set(idx[0], idx[1], v);
+    vorn_batch_begin();
+    for (const Pending &one : todo)
+        one.a->set(one.idx[0], one.idx[1], one.v);
+    if (vorn_batch_commit() != 0) {
+        fprintf(stderr, "vorncfg: the parameter file could not be written; none of its values were stored%s\n",
+                eeprom ? " (the EEPROM values were)" : "");
+        return kStoreFailed;
+    }
     return kOk;
 }
 
@@ -278,5 +313,7 @@ int main(int argc, char **argv)
     if (strcmp(cmd, "set") == 0)
         return cmd_set(rest, rargs);
     if (strcmp(cmd, "net") == 0) return run_net(rest, rargs, json);
+    if (strcmp(cmd, "defaults") == 0)
+        return run_defaults(rest, rargs, json);
     return usage(("unknown command '" + std::string(cmd) + "'").c_str());
 }

@@ -799,6 +799,28 @@ void vorn_batch_abort(void);
 
 /* ---- end of one image write for many sets ------------------------------- */
 
+/* ---- factory defaults ---------------------------------------------------
+ * Both routines put the stored settings back to factory values: the network
+ * addresses, address modes, host names and DNS servers from the unit's own
+ * factory copies in the EEPROM, everything else to fixed values. The
+ * parameter image is read and written once per routine, in one batch (inside
+ * a caller's batch, at the caller's commit); EEPROM settings are written field
+ * by field as the routine goes. Each takes some 25 ms of device pauses. */
+
+/* The basic reset (it also writes the model name "TK3216"). Returns 0, or -1
+ * when the parameter image could not be written (it then holds what it held
+ * before; the EEPROM settings are written regardless). */
+int restore_default(void);
+/* The full reset: also the per-port packing, FIFO, discard, serial-timeout and
+ * alert settings, UDP group 1 of every port enabled, ARP intervals, all seven
+ * alert-mail switches, logging, LAN mode and an NTP server; then sets the
+ * clock to 2000-01-01 00:00:00, copies it to the real-time clock and removes
+ * /jffs2/tz_file.txt. Returns the result of that last shell command (as
+ * system() gives it), or -1 when the parameter image could not be written. */
+int restore_default2(void);
+
+/* ---- end of factory defaults -------------------------------------------- */
+
 #ifdef __cplusplus
 }
 #endif

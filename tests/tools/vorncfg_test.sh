@@ -85,6 +85,30 @@ printf '\377\377\377\377\377\377\377\377' | dd of=$eeprom bs=1 seek=76 conv=notr
 expect_ok '\xff\xff\xff\xff\xff\xff\xff\xff' get password
 expect_ok '{"name":"password","index":[],"value":"\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff","hex":"ffffffffffffffff"}' --json get password
 
+# ---- several groups in one set: all written, the parameter file once
+ino_before=$(stat -c %i $pfile)
+expect_ok "" set baud_rate 1 7 parity 1 3 udp_des_port 2 3 4242 ip 0 10.1.2.3
+[[ $(bytes_at $pfile 996 4) == 00000007 && $(bytes_at $pfile 1060 2) == 0003 ]] || fail "set of several groups"
+[[ $(bytes_at $pfile $((3556 + 32 * 2 + 2)) 2) == 1092 ]] || fail "udp_des_port 2 3 in a group"
+[[ $(bytes_at $eeprom 114 4) == 0a010203 ]] || fail "EEPROM value in a group"
+[[ $(stat -c %i $pfile) != "$ino_before" ]] || fail "the groups were not written"
+# one bad group anywhere writes nothing of the others
+expect_refused 1 "vorncfg: parity: '65536' does not fit: a word takes a number 0..65535; nothing written" \
+  set baud_rate 1 9 parity 1 65536 ip 0 10.9.9.9
+expect_refused 1 "vorncfg: udp_des_port: group index '9' is out of range 1..8" set baud_rate 1 9 udp_des_port 1 9 1
+expect_refused 1 "vorncfg: unknown parameter '5' (see 'vorncfg list')" set baud_rate 1 9 5
+expect_refused 2 "vorncfg: set parity takes 1 index 1..16 and a value" set baud_rate 1 9 parity 1
+# a parameter file that cannot be replaced: exit 3, the old image kept
+chmod 500 /jffs2
+expect_refused 3 "vorncfg: the parameter file could not be written; none of its values were stored" \
+  set baud_rate 1 9 parity 1 4
+pbefore=$(md5sum <$pfile)
+run set baud_rate 1 9 dl_port 7
+[[ $rc == 3 && $err == "vorncfg: the parameter file could not be written; none of its values were stored (the EEPROM values were)" ]] \
+  || fail "a failed write beside an EEPROM value"
+[[ $(md5sum <$pfile) == "$pbefore" && $(bytes_at $eeprom 32 2) == 0007 ]] || fail "EEPROM value written at the call, file kept"
+chmod 755 /jffs2
+
 # ---- refusals: non-zero exit, a clear message, both stores unchanged
 expect_refused 1 "vorncfg: unknown parameter 'nosuch' (see 'vorncfg list')" set nosuch 1
 expect_refused 1 "vorncfg: unknown parameter 'nosuch' (see 'vorncfg list')" get nosuch

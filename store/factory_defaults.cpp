@@ -1,0 +1,364 @@
+// The two factory-default routines as data: a table of rows per loop body, in
+// the order the device's programs expect the settings to be written, run in
+// one batch so that each routine reads and writes the parameter image once
+// instead of some 1,300 times. EEPROM rows still write the device at once,
+// field by field. The serial-module record is read once per routine: every
+// port's interface mode is decided from that one reading.
+#include "abi/export.h"
+#include "store/factory_settings.h"
+#include "store/param_access.h"
+#include "store/param_batch.h"
+#include "store/params.h"
+#include "store/uart_record.h"
+#include "vorncfg/store.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace vorn::store;
+
+enum Routine : uint8_t { kBasic = 1, kFull = 2, kBoth = 3 }; // restore_default, restore_default2
+
+enum class Value : uint8_t {
+    number,        // the row's number
+    port_number,   // the row's number plus the port number
+    zeros,         // a field of zero bytes: 0.0.0.0, an empty text
+    text,          // the row's text, zero-padded to the field
+    login_name,    // text, through the setter that opens the EEPROM only once
+    factory,       // copied from the factory copy at `from`, same index
+    system_name,   // LAN1's MAC address as "%02X%02X%02X-%02X%02X%02X"
+    uart_mode,     // RS-232 where the port's module offers it, else RS-422, as allowed
+    alert_command, // 2, the port number, 1, then zeros
+    clear_flag,    // the XON/XOFF flag whose bit is the row's number, cleared
+    pause,         // the row's number of microseconds
+    write_image,   // the batch so far goes to flash
+    shell,         // the row's text, run by the shell
+};
+
+// Where a row writes: its map row without the name, so the table holds no
+// pointers the loader has to relocate.
+struct Target {
+    uint16_t offset;
+    uint8_t width;
+    uint8_t stride;
+    Store store;
+    Encoding encoding;
+    Index index;
+};
+
+constexpr Target target(const Param &p)
+{
+    return {p.offset, p.width, static_cast<uint8_t>(p.stride), p.store, p.encoding, p.index};
+}
+
+struct Row {
+    Value kind;
+    uint8_t routines;
+    uint8_t last_basic, last_full; // the row's last index in an event loop
+    Target to;
+    uint16_t from;                 // factory copy: offset of its first index
+    uint16_t basic, full;          // the number of each routine
+    const char *text;
+};
+
+constexpr Row num(uint8_t in, const Param &p, uint16_t basic, uint16_t full)
+{
+    return {Value::number, in, 0, 0, target(p), 0, basic, full, nullptr};
+}
+constexpr Row num(uint8_t in, const Param &p, uint16_t both) { return num(in, p, both, both); }
+constexpr Row plus_port(uint8_t in, const Param &p, uint16_t base)
+{
+    return {Value::port_number, in, 0, 0, target(p), 0, base, base, nullptr};
+}
+constexpr Row zeros(uint8_t in, const Param &p) { return {Value::zeros, in, 0, 0, target(p), 0, 0, 0, nullptr}; }
+constexpr Row text(uint8_t in, const Param &p, const char *t, Value kind = Value::text)
+{
+    return {kind, in, 0, 0, target(p), 0, 0, 0, t};
+}
+constexpr Row factory(uint8_t in, const Param &p, const Param &copy)
+{
+    return {Value::factory, in, 0, 0, target(p), copy.offset, 0, 0, nullptr};
+}
+constexpr Row special(Value kind, uint8_t in, const Param &p, uint16_t n = 0)
+{
+    return {kind, in, 0, 0, target(p), 0, n, n, nullptr};
+}
+constexpr Row events(const Param &p, uint8_t last_basic, uint8_t last_full)
+{
+    return {Value::number, kBoth, last_basic, last_full, target(p), 0, 0, 0, nullptr};
+}
+constexpr Row step(Value kind, uint8_t in, uint16_t n, const char *t = nullptr)
+{
+    return {kind, in, 0, 0, {}, 0, n, n, t};
+}
+
+// The delimiter record of both directions: two characters, CR and LF.
+constexpr const char kCrLf[] = "\x02\r\n";
+constexpr uint16_t kPortBase = 4659;  // port p: 4659 + p, 4660..4675
+constexpr uint16_t kAlertBase = 4649; // port p: 4649 + p, 4650..4665
+constexpr uint16_t kPauseUs = 10000;
+constexpr uint16_t kSpecialBit = 0x0001, kPermitBit = 0x0002; // of the XON/XOFF control word
+
+static_assert(sizeof VORN_FACTORY_USERNAME - 1 <= row::username.width, "VORN_FACTORY_USERNAME too long");
+static_assert(sizeof VORN_FACTORY_PASSWORD - 1 <= row::password.width, "VORN_FACTORY_PASSWORD too long");
+static_assert(sizeof VORN_FACTORY_READ_COMMUNITY - 1 <= row::read_community.width, "VORN_FACTORY_READ_COMMUNITY too long");
+static_assert(sizeof VORN_FACTORY_WRITE_COMMUNITY - 1 <= row::write_community.width, "VORN_FACTORY_WRITE_COMMUNITY too long");
+static_assert(sizeof VORN_FACTORY_NTP_SERVER - 1 <= row::ntp_server.width, "VORN_FACTORY_NTP_SERVER too long");
+
+//                 routines  parameter                    value
+constexpr Row kAccount[] = {
+    text(kBasic, row::model_name, "TK3216"),
+    text(kBoth,  row::username,   VORN_FACTORY_USERNAME, Value::login_name),
+    text(kBoth,  row::password,   VORN_FACTORY_PASSWORD),
+};
+
+constexpr Row kLan[] = { // for LAN 0, then 1
+    factory(kBoth, row::ip,       row::def_ip),
+    factory(kBoth, row::netmask,  row::def_netmask),
+    factory(kBoth, row::gateway,  row::def_gateway),
+    factory(kBoth, row::ipmode,   row::def_ipmode),
+    factory(kBoth, row::hostname, row::def_hostname),
+    num(kFull,     row::arp_interval, 10),
+};
+
+constexpr Row kDns[] = { // for entry 0..3
+    factory(kBoth, row::dns_ip, row::def_dns_ip),
+};
+
+constexpr Row kSnmp[] = {
+    num(kBoth,   row::snmp_enable, 0),
+    zeros(kBoth, row::snmp_trap),
+    text(kBoth,  row::read_community,  VORN_FACTORY_READ_COMMUNITY),
+    text(kBoth,  row::write_community, VORN_FACTORY_WRITE_COMMUNITY),
+    special(Value::system_name, kBoth, row::snmp_sysname),
+    text(kBoth,  row::snmp_syslocation, "location"),
+    text(kBoth,  row::snmp_syscontact,  "contact"),
+};
+
+constexpr Row kPort[] = { // for port 1..16
+    num(kBoth,       row::connect_limit, 1),
+    num(kBoth,       row::link_mode, 0),
+    num(kBoth,       row::vcom_use, 0),
+    plus_port(kBoth, row::local_port, kPortBase),
+    zeros(kBoth,     row::des_ip),
+    plus_port(kBoth, row::des_port, kPortBase),
+    num(kBoth,       row::duplex_enable, 0),
+    zeros(kBoth,     row::des2_ip),
+    plus_port(kBoth, row::des2_port, kPortBase),
+    num(kBoth,       row::baud_rate, 5),
+    num(kBoth,       row::parity, 0),
+    num(kBoth,       row::data_bit, 1),
+    num(kBoth,       row::stop_bit, 0),
+    num(kBoth,       row::flow_control, 0),
+    special(Value::uart_mode, kBoth, row::uart_mode),
+    num(kBoth,       row::ip_filter, 0),
+    zeros(kBoth,     row::source_ip),
+    num(kBoth,       row::uart_deli, 1),
+    num(kBoth,       row::uart_deli_timer, 2, 0x8002),
+    text(kBoth,      row::uart_deli_char, kCrLf),
+    num(kBoth,       row::tcp_deli, 0),
+    num(kBoth,       row::tcp_deli_timer, 10, 0),
+    text(kBoth,      row::tcp_deli_char, kCrLf),
+    num(kBoth,       row::connect_timeout, 3600),
+    num(kBoth,       row::send_interval, 0),
+    num(kFull,       row::transaction_enable, 0),
+    num(kFull,       row::replyall_enable, 1),
+    num(kBoth,       row::transaction_timeout, 0, 1000),
+    num(kBoth,       row::com_always_open, 0),
+    special(Value::clear_flag, kBoth, row::permit_control, kPermitBit),
+    special(Value::clear_flag, kBoth, row::special_control, kSpecialBit),
+    num(kFull,       row::uart_deli_maxbyte, 1452),
+    num(kFull,       row::tcp_deli_maxbyte, 1452),
+    num(kFull,       row::disable_fifo_flag, 0),
+    num(kFull,       row::discard_type, 0),
+    num(kFull,       row::discard_length, 0),
+    num(kFull,       row::serial_timeout, 3600),
+    zeros(kFull,     row::alert_tcp_ip),
+    plus_port(kFull, row::alert_tcp_port, kAlertBase),
+    special(Value::alert_command, kFull, row::alert_command),
+    text(kBoth,      row::ixon, "\x11"),
+    text(kBoth,      row::ixoff, "\x13"),
+    plus_port(kBoth, row::udp_local_port, kPortBase),
+};
+
+constexpr Row kGroup[] = { // for group 1..8 of the port
+    zeros(kBoth,     row::udp_des_be_ip),
+    zeros(kBoth,     row::udp_des_ed_ip),
+    plus_port(kBoth, row::udp_des_port, kPortBase),
+    num(kBoth,       row::udp_group_enable, 0),
+};
+
+constexpr Row kAfterGroups[] = { // for the port, group 1
+    num(kFull, row::udp_group_enable, 1),
+};
+
+constexpr Row kMail[] = {
+    zeros(kBoth, row::sender_name),
+};
+
+constexpr Row kMailAddress[] = { // for address 1..5
+    zeros(kBoth, row::email_address),
+};
+
+constexpr Row kEvent[] = { // for event 1..7, each row up to its last event
+    events(row::alert_mail, 5, 7),
+    events(row::alert_trap, 3, 3),
+};
+
+constexpr Row kServices[] = {
+    num(kBoth,   row::web_console, 1),
+    num(kBoth,   row::tel_console, 1),
+    num(kBoth,   row::lcm_chck, 0),
+    num(kBoth,   row::reset_chck, 0),
+    zeros(kBoth, row::mail_serv),
+    num(kBoth,   row::mail_auth, 0),
+    zeros(kBoth, row::mail_user),
+    zeros(kBoth, row::mail_pass),
+    step(Value::pause, kBoth, kPauseUs),
+    num(kBoth,   row::ntp_enable, 1, 0),
+    step(Value::pause, kBoth, kPauseUs),
+    num(kBoth,   row::city_index, 22),
+    num(kBoth,   row::timezone, 0),
+    zeros(kBasic, row::ntp_server),
+    text(kFull,  row::ntp_server, VORN_FACTORY_NTP_SERVER),
+    num(kFull,   row::log_flag, 0),
+    num(kFull,   row::log_type, 0),
+    num(kFull,   row::comlog_to_server, 0),
+    zeros(kFull, row::comlog_ip),
+    num(kFull,   row::comlog_server_port, 514),
+    num(kFull,   row::syslog_to_flash, 0),
+    num(kFull,   row::syslog_level, 3),
+    num(kFull,   row::syslog_to_server, 0),
+    zeros(kFull, row::syslog_ip),
+    num(kFull,   row::syslog_server_port, 514),
+    num(kFull,   row::lan_mode_select, 0),
+    step(Value::write_image, kBoth, 0),
+    step(Value::shell, kFull, 0, "date -s 2000.01.01-00:00:00 >/dev/null 2>&1"),
+    step(Value::shell, kFull, 0, "systime2rtc >/dev/null 2>&1"),
+    step(Value::shell, kFull, 0, "rm -rf /jffs2/tz_file.txt"),
+};
+
+// The widest field a row writes (the mail server and addresses); factory
+// copies are read into a zeroed buffer of the width the device's programs use.
+constexpr size_t kFieldMax = 64;
+constexpr size_t kCopyBuffer = 32;
+
+class Run {
+public:
+    explicit Run(Routine r) : routine_(r) {}
+
+    template <size_t N>
+    void rows(const Row (&table)[N], unsigned index = 0, unsigned group = 0)
+    {
+        for (const Row &row : table)
+            if (row.routines & routine_)
+                one(row, index, group);
+    }
+
+    int result() const { return failed_ ? -1 : shell_result_; }
+
+private:
+    void one(const Row &r, unsigned index, unsigned group)
+    {
+        const Param p{nullptr, r.to.store, r.to.offset, r.to.width, r.to.encoding, r.to.index, r.to.stride,
+                      Accessors::gen};
+        const unsigned number = routine_ == kBasic ? r.basic : r.full;
+        uint8_t field[kFieldMax] = {};
+        switch (r.kind) {
+        case Value::number:
+            if (r.last_full == 0 || index <= (routine_ == kBasic ? r.last_basic : r.last_full))
+                set_number(p, number, index, group);
+            break;
+        case Value::port_number: set_number(p, number + index, index, group); break;
+        case Value::zeros: set_field(p, field, index, group); break;
+        case Value::text:
+        case Value::login_name:
+            memcpy(field, r.text, strnlen(r.text, p.width));
+            set_field(p, field, index, group, r.kind == Value::login_name ? EepromOpen::once : EepromOpen::retry);
+            break;
+        case Value::factory: {
+            Param copy = p;
+            copy.offset = r.from;
+            if (p.encoding == Encoding::word) {
+                set_number(p, get_number(copy, index), index);
+            } else {
+                uint8_t buffer[kCopyBuffer] = {};
+                get_field(copy, buffer, index);
+                set_field(p, buffer, index);
+            }
+            break;
+        }
+        case Value::system_name: {
+            uint8_t mac[6] = {};
+            get_mac(0, mac);
+            char name[kFieldMax] = {};
+            snprintf(name, sizeof name, "%02X%02X%02X-%02X%02X%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+            memcpy(field, name, sizeof name);
+            set_field(p, field);
+            break;
+        }
+        case Value::uart_mode: {
+            const int port = static_cast<int>(index);
+            const int mode = allowed_mode(modules_, port, rs232_exists(modules_, port) ? 0 : 1);
+            set_number(p, static_cast<unsigned>(mode), index);
+            break;
+        }
+        case Value::alert_command:
+            field[0] = 2;
+            field[1] = static_cast<uint8_t>(index);
+            field[2] = 1;
+            set_field(p, field, index);
+            break;
+        case Value::clear_flag:
+            // Clearing either flag also clears the word's high byte.
+            if (number == kPermitBit)
+                set_permit_control(index, 0);
+            else
+                set_special_control(index, 0);
+            break;
+        case Value::pause: ::usleep(number); break;
+        case Value::write_image: failed_ = batch_.commit() != 0; break;
+        case Value::shell: shell_result_ = ::system(r.text); break;
+        }
+    }
+
+    const Routine routine_;
+    BatchScope batch_;
+    const UartRecord modules_ = read_uart_record();
+    bool failed_ = false;
+    int shell_result_ = 0;
+};
+
+int restore(Routine routine)
+{
+    Run run(routine);
+    run.rows(kAccount);
+    for (unsigned lan = 0; lan <= 1; lan++)
+        run.rows(kLan, lan);
+    for (unsigned entry = 0; entry <= 3; entry++)
+        run.rows(kDns, entry);
+    run.rows(kSnmp);
+    for (unsigned port = 1; port <= kComPorts; port++) {
+        run.rows(kPort, port);
+        for (unsigned group = 1; group <= kUdpGroups; group++)
+            run.rows(kGroup, port, group);
+        run.rows(kAfterGroups, port, 1);
+    }
+    run.rows(kMail);
+    for (unsigned n = 1; n <= 5; n++)
+        run.rows(kMailAddress, n);
+    for (unsigned event = 1; event <= 7; event++)
+        run.rows(kEvent, event);
+    run.rows(kServices);
+    return run.result();
+}
+
+} // namespace
+
+VORN_EXPORT int restore_default(void) { return restore(kBasic); }
+
+VORN_EXPORT int restore_default2(void) { return restore(kFull); }

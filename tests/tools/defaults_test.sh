@@ -1,0 +1,60 @@
+#!/bin/bash
+# vorncfg defaults on a fresh simulated unit: both routines, their progress on
+# standard error, --json, a refused argument and a parameter file that cannot
+# be written.
+#   defaults_test.sh [EMULATOR ARGS...] TOOL
+set -u
+tool=("$@")
+pfile=/jffs2/user_parameter.txt
+failures=0 out="" err="" rc=0
+
+run() {
+  out=$(timeout 120 "${tool[@]}" "$@" 2>/tmp/defaults.err)
+  rc=$?
+  err=$(cat /tmp/defaults.err)
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "  stdout: $out" >&2
+  echo "  stderr: $err" >&2
+  echo "  exit: $rc" >&2
+  failures=$((failures + 1))
+}
+
+get() { "${tool[@]}" get "$@"; }
+
+"${tool[@]}" set ntp_enable 0 udp_group_enable 4 1 1 alert_mail 7 1
+echo zone >/jffs2/tz_file.txt
+
+run defaults
+[[ $rc == 0 && -z $out ]] || fail "defaults"
+[[ $err == "vorncfg: restoring the basic factory defaults (restore_default)...
+vorncfg: factory defaults restored" ]] || fail "defaults progress"
+[[ $(get local_port 1) == 4660 && $(get local_port 16) == 4675 && $(get ntp_enable) == 1 ]] || fail "basic values"
+[[ $(get udp_group_enable 4 1) == 0 && $(get alert_mail 7) == 1 ]] || fail "basic reset leaves what it does not own"
+[[ -e /jffs2/tz_file.txt ]] || fail "the basic reset keeps the time-zone file"
+
+run --json defaults --full
+[[ $rc == 0 && $out == '{"routine":"restore_default2","result":0}' ]] || fail "defaults --full --json"
+[[ $err == *"restoring the full factory defaults (restore_default2)"* ]] || fail "defaults --full progress"
+[[ $(get udp_group_enable 4 1) == 1 && $(get alert_mail 7) == 0 && $(get ntp_enable) == 0 ]] || fail "full values"
+[[ ! -e /jffs2/tz_file.txt ]] || fail "the full reset removes the time-zone file"
+grep -q '^date -s 2000.01.01-00:00:00$' /run/board/journal/commands || fail "the clock is set"
+
+run defaults --basic
+[[ $rc == 2 && $err == "vorncfg: defaults takes no argument but --full"* ]] || fail "a wrong argument is refused"
+
+"${tool[@]}" set ntp_enable 0
+before=$(md5sum <$pfile)
+chmod 500 /jffs2
+run defaults
+chmod 755 /jffs2
+[[ $rc == 3 && $err == *"the parameter file could not be written; it keeps its old values"* ]] || fail "a failed write"
+[[ $(md5sum <$pfile) == "$before" ]] || fail "a failed write changed the parameter file"
+
+if ((failures)); then
+  echo "$failures failure(s)" >&2
+  exit 1
+fi
+echo "vorncfg defaults: all checks passed"
