@@ -10,6 +10,7 @@
 #include "config_text/rule_table.h"
 #include "config_text/text_copy.h"
 #include "store/param_batch.h"
+#include "store/uart_record.h"
 #include "util/log.h"
 
 #include <stdint.h>
@@ -239,6 +240,7 @@ VORN_EXPORT int eeprom_export(const char *path)
         // One snapshot of the parameter image for every value of the file,
         // even while another program writes.
         vorn::store::BatchScope snapshot;
+        vorn::store::UartRecordHold modules;
         filled = eeprom_export_data(chain);
         snapshot.abort();
     }

@@ -10,6 +10,7 @@
 #include "config_text/text_copy.h"
 #include "config_text/time_zone.h"
 #include "store/param_batch.h"
+#include "store/uart_record.h"
 #include "util/log.h"
 
 #include <limits.h>
@@ -182,6 +183,7 @@ VORN_EXPORT int eeprom_import_write(Section *sect)
     // One image write for the whole file. An item that stops the walk still
     // leaves the items before it written: what was set is committed.
     vorn::store::BatchScope batch;
+    vorn::store::UartRecordHold modules;
     int result = 1;
     size_t next_row = 0;
     for (Section *s = start; s != nullptr && result == 1; s = s->next) {

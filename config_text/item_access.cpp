@@ -6,6 +6,7 @@
 #include "config_text/item_access.h"
 
 #include <vorncfg/store.h>
+#include <vorncfg/util.h>
 
 #include <stdlib.h>
 #include <string.h>
@@ -136,10 +137,19 @@ constexpr ItemAccess kDeviceItems[] = {
 constexpr ItemAccess kLanItems[] = {
     prefixed(record("MAC", Form::mac, [](unsigned lan, unsigned, void *d) { get_mac(lan, d); }, nullptr), 3, 3),
     number("DHCP", [](unsigned lan, unsigned) { return get_ipmode(lan) == 0 ? 1u : 0u; }, nullptr),
+    // The addresses in force, which DHCP may have given.
+    prefixed(address("IP", [](unsigned lan, unsigned, void *d) { get_dev_ip(static_cast<int>(lan), d); },
+                     nullptr), 2, 2),
+    prefixed(address("Subnet", [](unsigned lan, unsigned, void *d) { get_dev_netmask(static_cast<int>(lan), d); },
+                     nullptr), 6, 6),
+    address("Default Gateway", [](unsigned lan, unsigned, void *d) { get_dev_gateway(static_cast<int>(lan), d); },
+            nullptr),
 };
 
 constexpr ItemAccess kDnsItems[] = {
-    indexed_by_key(prefixed(address("DNS", nullptr,
+    // Exported from the servers in use, imported into the stored ones.
+    indexed_by_key(prefixed(address("DNS",
+        [](unsigned, unsigned i, void *d) { get_dev_dns_ip(static_cast<int>(i), d); },
         [](unsigned, unsigned i, const void *s) { set_dns_ip(i, s); }), 3, 3), 3, '1'),
 };
 

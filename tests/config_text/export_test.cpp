@@ -120,7 +120,7 @@ TEST_F(Export, values_are_rendered_as_the_import_reads_them)
     set_udp_des_port(3, 65535, 8);
     set_log_type(0x8000);
     set_snmp_sysname2("a name that fills all 32 bytes!!"); // no terminator in the field
-    set_password("8charpwd");
+    set_password("8charpwd"); // 8 bytes and the terminator
 
     struct Row {
         const char *section, *key, *text;
@@ -227,14 +227,19 @@ TEST_F(Export, a_failed_save_keeps_the_earlier_file_and_leaves_no_temporary)
     EXPECT_EQ(read_file("/tmp/out/cfg.txt"), "old");
 }
 
-TEST_F(Export, the_parameter_image_is_opened_once)
+TEST_F(Export, the_parameter_image_and_the_serial_module_record_are_read_once)
 {
     set_baud_rate(1, 5); // the image exists
-    FsWatch watch({"/jffs2"});
+    FsWatch watch({"/jffs2", "/run/board"}); // the board binds its devices from there
     EXPECT_GT(eeprom_export(kPath), 1);
     FsCounts c = watch.take();
     EXPECT_EQ(c.opens("/jffs2/user_parameter.txt"), 1);
     EXPECT_EQ(c.renames("/jffs2/user_parameter.txt"), 0);
+    EXPECT_EQ(c.opens("/run/board/uart_mode.bin"), 1);
+    // Outside the export every query reads the record afresh.
+    get_uart_mode(1);
+    get_uart_mode(2);
+    EXPECT_EQ(watch.take().opens("/run/board/uart_mode.bin"), 2);
 }
 
 TEST_F(Export, dump_writes_the_fixed_path)

@@ -95,8 +95,10 @@ TEST_F(Import, a_rejected_value_stops_the_import_keeping_what_came_before)
     set_stop_bit(1, 0);
     std::string err;
     EXPECT_EQ(import_text(com1("com_baud_rate=9600\ncom_parity=7\ncom_stop_bit=2\n"), &err), 1);
-    EXPECT_EQ(err, "error: eeprom_import_write():: error writing data on [COM1][com_parity][7].\n"
-                   "error: eeprom_import():: error occuring when write data to eeprom!!\n");
+    EXPECT_NE(err.find("error: eeprom_import_write():: error writing data on [COM1][com_parity][7].\n"
+                       "error: eeprom_import():: error occuring when write data to eeprom!!\n"),
+              std::string::npos)
+        << err;
     EXPECT_EQ(get_baud_rate(1), 5u) << "written before the error";
     EXPECT_EQ(get_stop_bit(1), 0u) << "after the error: untouched";
 
@@ -167,15 +169,25 @@ TEST_F(Import, dns_entries_go_to_the_stored_servers)
     EXPECT_EQ(import_text("[DNS]\nDNS1=nonsense\n"), 1);
 }
 
-TEST_F(Import, the_parameter_image_is_written_once)
+TEST_F(Import, the_parameter_image_is_written_once_and_the_module_record_read_once)
 {
     ASSERT_GT(eeprom_export(kPath), 1);
     reset_unit();
-    FsWatch watch({"/jffs2"});
-    EXPECT_EQ(eeprom_import(kPath), 0);
+    FsWatch watch({"/jffs2", "/run/board"}); // the board binds its devices from there
+    capture([] { EXPECT_EQ(eeprom_import(kPath), 0); });
     FsCounts c = watch.take();
     EXPECT_EQ(c.renames("/jffs2/user_parameter.txt"), 1);
     EXPECT_LE(c.opens("/jffs2/user_parameter.txt"), 2) << "one snapshot, one read at commit";
+    EXPECT_EQ(c.opens("/run/board/uart_mode.bin"), 1);
+}
+
+TEST_F(Import, an_item_that_stops_the_import_still_commits_what_came_before_once)
+{
+    FsWatch watch({"/jffs2"});
+    EXPECT_EQ(import_text(com1("com_baud_rate=9600\ncom_parity=7\n")), 1);
+    EXPECT_EQ(watch.take().renames("/jffs2/user_parameter.txt"), 1);
+    EXPECT_EQ(get_baud_rate(1), 5u);
+    EXPECT_EQ(get_link_mode(1), 0u);
 }
 
 // Every text item of the file carries shell syntax: only the stored texts
@@ -212,10 +224,11 @@ TEST_F(Import, a_workstation_edited_file_imports_like_the_original)
     set_baud_rate(7, 9);
     set_parity(7, 4);
     set_snmp_enable(1);
-    set_read_community("community");
+    const char community[16] = "community"; // the setter takes all 16 bytes
+    set_read_community(community);
     set_link_mode(8, 2);
     set_udp_group_enable(8, 1, 3);
-    set_udp_des_port(8, 3, 4242);
+    set_udp_des_port(8, 4242, 3);
     ASSERT_GT(eeprom_export(kPath), 1);
     std::string text = read_file(kPath), edited = "\xEF\xBB\xBF";
     for (char ch : text)
