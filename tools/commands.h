@@ -10,6 +10,12 @@ int run_net(int argc, char **argv, bool json);
 // defaults [--full]: restore_default, or restore_default2 with --full.
 int run_defaults(int argc, char **argv, bool json);
 
+// export FILE: eeprom_export; import FILE: eeprom_import; diff FILE: the
+// file's items whose value on the unit differs.
+int run_export(int argc, char **argv, bool json);
+int run_import(int argc, char **argv, bool json);
+int run_diff(int argc, char **argv, bool json);
+
 } // namespace vorn::tool
 
 #endif

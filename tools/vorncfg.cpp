@@ -45,6 +45,14 @@ const char kHelp[] =
     "                            --full: restore_default2, which also resets the\n"
     "                            clock and removes the time-zone file); progress\n"
     "                            on standard error\n"
+    "  export FILE               the whole configuration to a text file, readable\n"
+    "                            by its owner only; FILE is replaced only once\n"
+    "                            the new file is complete\n"
+    "  import FILE               a configuration file into the unit; it stops at\n"
+    "                            the first value refused, keeping those before it\n"
+    "  diff FILE                 the items of FILE whose value on the unit differs,\n"
+    "                            one line each with both values; writes nothing\n"
+    "                            (DNS: the name servers in use)\n"
     "  help                      this text\n"
     "\n"
     "options:\n"
@@ -72,6 +80,10 @@ const char kHelp[] =
     "exit status: 0 done; 1 unknown name, refused index or a value that does not\n"
     "fit (nothing is written), or a failed step of defaults; 2 usage error;\n"
     "3 the parameter file could not be written (it keeps its old values).\n"
+    "export: 1 a stored value has no text (named; nothing written), 3 FILE\n"
+    "could not be written (it is as it was). import: 1 a value of FILE was\n"
+    "refused (the items before it are written), 3 FILE cannot be read.\n"
+    "diff: 0 no difference, 1 differences listed, 3 FILE cannot be read.\n"
     "\n"
     "examples:\n"
     "  vorncfg get ip 0\n"
@@ -80,7 +92,8 @@ const char kHelp[] =
     "  vorncfg defaults --full\n"
     "  vorncfg set udp_des_port 16 8 5000\n"
     "  vorncfg --json get hostname\n"
-    "  vorncfg net\n";
+    "  vorncfg net\n"
+    "  vorncfg export /tmp/unit.cfg && vorncfg diff /tmp/unit.cfg\n";
 
 int usage(const char *why)
 {
@@ -315,5 +328,8 @@ int main(int argc, char **argv)
     if (strcmp(cmd, "net") == 0) return run_net(rest, rargs, json);
     if (strcmp(cmd, "defaults") == 0)
         return run_defaults(rest, rargs, json);
+    if (strcmp(cmd, "export") == 0) return run_export(rest, rargs, json);
+    if (strcmp(cmd, "import") == 0) return run_import(rest, rargs, json);
+    if (strcmp(cmd, "diff") == 0) return run_diff(rest, rargs, json);
     return usage(("unknown command '" + std::string(cmd) + "'").c_str());
 }
