@@ -58,10 +58,14 @@ TEST_F(Export, file_holds_device_information_then_the_settings_sections_in_table
     EXPECT_EQ(err, "");
     std::string text = read_file(kPath);
     EXPECT_EQ(text.rfind("[Device Information (not changeable)]\nKernel Version=2.6\nAP Version=1.4\n\n"
-                         "[LAN1 Settings (not changeable)]\nMAC Address=00:00:5E:00:53:01\nDHCP=0\n",
+                         "[LAN1 Settings (not changeable)]\nMAC Address=00:00:5E:00:53:01\nDHCP=0\n"
+                         "IP Address=192.0.2.10\nSubnet Mask=255.255.255.0\nDefault Gateway=192.0.2.1\n\n"
+                         "[LAN2 Settings (not changeable)]\nMAC Address=00:00:5E:00:53:02\nDHCP=0\n"
+                         "IP Address=198.51.100.10\nSubnet Mask=255.255.255.0\nDefault Gateway=198.51.100.1\n\n"
+                         "[DNS]\nDNS1=192.0.2.53\nDNS2=198.51.100.53\n\n[SNMP]\n",
                          0),
               0u)
-        << text.substr(0, 200);
+        << text.substr(0, 600);
 
     // Every section and key of the tables, in order, ERPS and STP left out.
     std::vector<std::string> want;
@@ -155,6 +159,17 @@ TEST_F(Export, values_are_rendered_as_the_import_reads_them)
         EXPECT_EQ(value_of(r.section, r.key), r.text) << r.section << "/" << r.key;
 }
 
+// The name servers are those in use: on DHCP the resolver's, not the stored.
+TEST_F(Export, dns_items_are_the_servers_in_use)
+{
+    const unsigned char stored[4] = {10, 9, 9, 9};
+    set_dns_ip(0, stored);
+    EXPECT_EQ(value_of("DNS", "DNS1"), "10.9.9.9");
+    set_ipmode(0, 0);
+    EXPECT_EQ(value_of("DNS", "DNS1"), "192.0.2.53");
+    EXPECT_EQ(value_of("LAN1 Settings (not changeable)", "DHCP"), "1");
+}
+
 TEST_F(Export, interface_mode_without_a_module_is_its_number)
 {
     set_module(2, -1);
@@ -197,6 +212,14 @@ TEST_F(Export, a_value_without_text_fails_the_export_and_leaves_an_earlier_file)
     set_uart_deli_char(16, bad);
     err = stderr_of([] { EXPECT_EQ(eeprom_export(kPath), 1); });
     EXPECT_EQ(err, "error: eeprom_export_data():: cannot get value of section[COM16]:item[com_uart_deli_char]\n");
+    // A baud-rate index without text fails the same way, rather than giving
+    // an empty value that the import would refuse.
+    const unsigned char one[4] = {1, 13, 0, 0};
+    set_uart_deli_char(16, one);
+    set_baud_rate(2, 15);
+    err = stderr_of([] { EXPECT_EQ(eeprom_export(kPath), 1); });
+    EXPECT_EQ(err, "error: eeprom_export_data():: cannot get value of section[COM2]:item[com_baud_rate]\n");
+    EXPECT_EQ(read_file(kPath), "old");
 }
 
 TEST_F(Export, file_is_owner_only_and_replaced_whole)
