@@ -16,6 +16,10 @@ int run_export(int argc, char **argv, bool json);
 int run_import(int argc, char **argv, bool json);
 int run_diff(int argc, char **argv, bool json);
 
+// tz: the stored city index, its standard offset, the daylight-saving rule
+// and the TZ text of the time-zone files.
+int run_tz(int argc, char **argv, bool json);
+
 } // namespace vorn::tool
 
 #endif

@@ -198,21 +198,7 @@ std::string format_value(const Param &p, const Value &v)
         return buf;
     case Encoding::mac: return hex_of(v.bytes, 6, ":");
     case Encoding::bytes: return hex_of(v.bytes, p.width, "");
-    case Encoding::text: {
-        std::string out;
-        for (size_t i = 0; i < text_length(p, v); i++) {
-            uint8_t c = v.bytes[i];
-            if (c == '\\') {
-                out += "\\\\";
-            } else if (c < 0x20 || c >= 0x7F) {
-                snprintf(buf, sizeof buf, "\\x%02x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-        return out;
-    }
+    case Encoding::text: return printable_text(v.bytes, text_length(p, v));
     default: snprintf(buf, sizeof buf, "%u", v.number); return buf;
     }
 }
@@ -289,6 +275,24 @@ std::string index_text(Index k)
     std::string out = std::to_string(r.first) + ".." + std::to_string(r.last);
     if (k == Index::port_group)
         out += ", " + std::to_string(store::kGroupRange.first) + ".." + std::to_string(store::kGroupRange.last);
+    return out;
+}
+
+std::string printable_text(const uint8_t *bytes, size_t n)
+{
+    std::string out;
+    char buf[8];
+    for (size_t i = 0; i < n; i++) {
+        uint8_t c = bytes[i];
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c < 0x20 || c >= 0x7F) {
+            snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
     return out;
 }
 

@@ -38,6 +38,9 @@ std::string json_string(const std::string &s);
 // A strict unsigned decimal (or 0x hexadecimal) number that fits 32 bits.
 bool parse_unsigned(const char *text, uint32_t &out);
 
+// Text for people: unprintable bytes as \xHH, a backslash as \\.
+std::string printable_text(const uint8_t *bytes, size_t n);
+
 } // namespace vorn::tool
 
 #endif

@@ -53,6 +53,9 @@ const char kHelp[] =
     "  diff FILE                 the items of FILE whose value on the unit differs,\n"
     "                            one line each with both values; writes nothing\n"
     "                            (DNS: the name servers in use)\n"
+    "  tz                        the stored time-zone city index, its standard\n"
+    "                            offset in minutes, the daylight-saving rule and\n"
+    "                            the TZ text\n"
     "  help                      this text\n"
     "\n"
     "options:\n"
@@ -60,7 +63,9 @@ const char kHelp[] =
     "                            objects, get an object {\"name\", \"index\",\n"
     "                            \"value\"} (an array of them for every index);\n"
     "                            text values also carry \"hex\", all field bytes;\n"
-    "                            net an object {\"lan_mode\", \"lans\", \"dns\"}\n"
+    "                            net an object {\"lan_mode\", \"lans\", \"dns\"};\n"
+    "                            tz {\"city_index\", \"offset_minutes\",\n"
+    "                            \"daylight_rule\", \"tz\"} (null when off/none)\n"
     "\n"
     "indexes (decimal), in this order:\n"
     "  lan 0..1 (0 = LAN1), entry 0..3, stp_port 1..2, port 1..16,\n"
@@ -331,5 +336,6 @@ int main(int argc, char **argv)
     if (strcmp(cmd, "export") == 0) return run_export(rest, rargs, json);
     if (strcmp(cmd, "import") == 0) return run_import(rest, rargs, json);
     if (strcmp(cmd, "diff") == 0) return run_diff(rest, rargs, json);
+    if (strcmp(cmd, "tz") == 0) return run_tz(rest, rargs, json);
     return usage(("unknown command '" + std::string(cmd) + "'").c_str());
 }

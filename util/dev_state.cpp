@@ -6,6 +6,7 @@
 
 #include "abi/export.h"
 #include "util/interface_query.h"
+#include "util/route_table.h"
 #include "util/lan_modes.h"
 
 #include <stdio.h>

@@ -1,11 +1,10 @@
-// The kernel's answers about the unit's interfaces and route files, shared by
-// the live network queries.
+// The kernel's answers about the unit's interfaces, shared by the live
+// network queries.
 #ifndef VORN_UTIL_INTERFACE_QUERY_H
 #define VORN_UTIL_INTERFACE_QUERY_H
 
 #include <net/if.h>
 #include <stdint.h>
-#include <stdio.h>
 
 namespace vorn::util {
 
@@ -18,12 +17,6 @@ void ethernet_name(InterfaceName &name, int n);
 // (SIOCGIFNETMASK) of an interface. On success copies its 4 bytes, first
 // octet first, into out and returns true; on failure leaves out untouched.
 bool interface_address(const char *name, unsigned long request, uint8_t out[4]);
-
-// Scans a route table in the kernel's text layout for default routes through
-// an interface whose name begins with the first four characters of `name`;
-// the last such route with a gateway wins and is written into gw. Returns
-// whether one was found (gw untouched otherwise).
-bool scan_default_route(FILE *table, const char *name, uint8_t gw[4]);
 
 } // namespace vorn::util
 

@@ -6,6 +6,7 @@
 
 #include "abi/export.h"
 #include "util/interface_query.h"
+#include "util/route_table.h"
 
 #include <stdio.h>
 #include <string.h>

@@ -1,6 +1,6 @@
 // Default gateways from a route table in the kernel's text layout
 // (/proc/net/route, and the copy other programs keep in /tmp/route).
-#include "util/interface_query.h"
+#include "util/route_table.h"
 
 #include <stdio.h>
 #include <stdlib.h>

@@ -7,13 +7,6 @@ tool=("$@")
 # shellcheck source=tests/tools/tool_checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/tool_checks.sh"
 
-# expect ARGS... <<< WANT_STDOUT
-expect() {
-  local want; want=$(cat)
-  run "$@"
-  [[ $rc == 0 && $out == "$want" && -z $err ]] || fail "vorncfg $* should print: $want"
-}
-
 set_value() { "${tool[@]}" set "$@" || fail "set $*"; }
 
 # ---- the default profile: both LANs static, stored name servers (entries 3 and
@@ -81,8 +74,4 @@ Try 'vorncfg help'." ]] || fail "net with an argument is a usage error"
 run help
 grep -Eq '^  net ' <<<"$out" || fail "help names net"
 
-if ((failures)); then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "vorncfg net: all checks passed"
+finish "vorncfg net"
