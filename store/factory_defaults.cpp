@@ -55,6 +55,31 @@ constexpr Target target(const Param &p)
     return {p.offset, p.width, static_cast<uint8_t>(p.stride), p.store, p.encoding, p.index};
 }
 
+// The texts of the rows, by number, so the rows themselves hold no pointer
+// and stay in read-only memory shared by every process.
+enum Text : uint8_t {
+    kNoText, kModel, kLogin, kPassword, kReadCommunity, kWriteCommunity, kLocation, kContact,
+    kCrLf, kXon, kXoff, kNtpServer, kSetClock, kClockToRtc, kRemoveZone,
+};
+constexpr const char *const kTexts[] = {
+    "",
+    "TK3216",
+    VORN_FACTORY_USERNAME,
+    VORN_FACTORY_PASSWORD,
+    VORN_FACTORY_READ_COMMUNITY,
+    VORN_FACTORY_WRITE_COMMUNITY,
+    "location",
+    "contact",
+    "\x02\r\n", // the delimiter record: two characters, CR and LF
+    "\x11",      // DC1
+    "\x13",      // DC3
+    VORN_FACTORY_NTP_SERVER,
+    "date -s 2000.01.01-00:00:00 >/dev/null 2>&1",
+    "systime2rtc >/dev/null 2>&1",
+    "rm -rf /jffs2/tz_file.txt",
+};
+static_assert(sizeof kTexts / sizeof kTexts[0] == kRemoveZone + 1, "one text per name");
+
 struct Row {
     Value kind;
     uint8_t routines;
@@ -62,42 +87,40 @@ struct Row {
     Target to;
     uint16_t from;                 // factory copy: offset of its first index
     uint16_t basic, full;          // the number of each routine
-    const char *text;
+    Text text;
 };
 
 constexpr Row num(uint8_t in, const Param &p, uint16_t basic, uint16_t full)
 {
-    return {Value::number, in, 0, 0, target(p), 0, basic, full, nullptr};
+    return {Value::number, in, 0, 0, target(p), 0, basic, full, kNoText};
 }
 constexpr Row num(uint8_t in, const Param &p, uint16_t both) { return num(in, p, both, both); }
 constexpr Row plus_port(uint8_t in, const Param &p, uint16_t base)
 {
-    return {Value::port_number, in, 0, 0, target(p), 0, base, base, nullptr};
+    return {Value::port_number, in, 0, 0, target(p), 0, base, base, kNoText};
 }
-constexpr Row zeros(uint8_t in, const Param &p) { return {Value::zeros, in, 0, 0, target(p), 0, 0, 0, nullptr}; }
-constexpr Row text(uint8_t in, const Param &p, const char *t, Value kind = Value::text)
+constexpr Row zeros(uint8_t in, const Param &p) { return {Value::zeros, in, 0, 0, target(p), 0, 0, 0, kNoText}; }
+constexpr Row text(uint8_t in, const Param &p, Text t, Value kind = Value::text)
 {
     return {kind, in, 0, 0, target(p), 0, 0, 0, t};
 }
 constexpr Row factory(uint8_t in, const Param &p, const Param &copy)
 {
-    return {Value::factory, in, 0, 0, target(p), copy.offset, 0, 0, nullptr};
+    return {Value::factory, in, 0, 0, target(p), copy.offset, 0, 0, kNoText};
 }
 constexpr Row special(Value kind, uint8_t in, const Param &p, uint16_t n = 0)
 {
-    return {kind, in, 0, 0, target(p), 0, n, n, nullptr};
+    return {kind, in, 0, 0, target(p), 0, n, n, kNoText};
 }
 constexpr Row events(const Param &p, uint8_t last_basic, uint8_t last_full)
 {
-    return {Value::number, kBoth, last_basic, last_full, target(p), 0, 0, 0, nullptr};
+    return {Value::number, kBoth, last_basic, last_full, target(p), 0, 0, 0, kNoText};
 }
-constexpr Row step(Value kind, uint8_t in, uint16_t n, const char *t = nullptr)
+constexpr Row step(Value kind, uint8_t in, uint16_t n, Text t = kNoText)
 {
     return {kind, in, 0, 0, {}, 0, n, n, t};
 }
 
-// The delimiter record of both directions: two characters, CR and LF.
-constexpr const char kCrLf[] = "\x02\r\n";
 constexpr uint16_t kPortBase = 4659;  // port p: 4659 + p, 4660..4675
 constexpr uint16_t kAlertBase = 4649; // port p: 4649 + p, 4650..4665
 constexpr uint16_t kPauseUs = 10000;
@@ -111,9 +134,9 @@ static_assert(sizeof VORN_FACTORY_NTP_SERVER - 1 <= row::ntp_server.width, "VORN
 
 //                 routines  parameter                    value
 constexpr Row kAccount[] = {
-    text(kBasic, row::model_name, "TK3216"),
-    text(kBoth,  row::username,   VORN_FACTORY_USERNAME, Value::login_name),
-    text(kBoth,  row::password,   VORN_FACTORY_PASSWORD),
+    text(kBasic, row::model_name, kModel),
+    text(kBoth,  row::username,   kLogin, Value::login_name),
+    text(kBoth,  row::password,   kPassword),
 };
 
 constexpr Row kLan[] = { // for LAN 0, then 1
@@ -132,11 +155,11 @@ constexpr Row kDns[] = { // for entry 0..3
 constexpr Row kSnmp[] = {
     num(kBoth,   row::snmp_enable, 0),
     zeros(kBoth, row::snmp_trap),
-    text(kBoth,  row::read_community,  VORN_FACTORY_READ_COMMUNITY),
-    text(kBoth,  row::write_community, VORN_FACTORY_WRITE_COMMUNITY),
+    text(kBoth,  row::read_community,  kReadCommunity),
+    text(kBoth,  row::write_community, kWriteCommunity),
     special(Value::system_name, kBoth, row::snmp_sysname),
-    text(kBoth,  row::snmp_syslocation, "location"),
-    text(kBoth,  row::snmp_syscontact,  "contact"),
+    text(kBoth,  row::snmp_syslocation, kLocation),
+    text(kBoth,  row::snmp_syscontact,  kContact),
 };
 
 constexpr Row kPort[] = { // for port 1..16
@@ -180,8 +203,8 @@ constexpr Row kPort[] = { // for port 1..16
     zeros(kFull,     row::alert_tcp_ip),
     plus_port(kFull, row::alert_tcp_port, kAlertBase),
     special(Value::alert_command, kFull, row::alert_command),
-    text(kBoth,      row::ixon, "\x11"),
-    text(kBoth,      row::ixoff, "\x13"),
+    text(kBoth,      row::ixon, kXon),
+    text(kBoth,      row::ixoff, kXoff),
     plus_port(kBoth, row::udp_local_port, kPortBase),
 };
 
@@ -224,7 +247,7 @@ constexpr Row kServices[] = {
     num(kBoth,   row::city_index, 22),
     num(kBoth,   row::timezone, 0),
     zeros(kBasic, row::ntp_server),
-    text(kFull,  row::ntp_server, VORN_FACTORY_NTP_SERVER),
+    text(kFull,  row::ntp_server, kNtpServer),
     num(kFull,   row::log_flag, 0),
     num(kFull,   row::log_type, 0),
     num(kFull,   row::comlog_to_server, 0),
@@ -237,9 +260,9 @@ constexpr Row kServices[] = {
     num(kFull,   row::syslog_server_port, 514),
     num(kFull,   row::lan_mode_select, 0),
     step(Value::write_image, kBoth, 0),
-    step(Value::shell, kFull, 0, "date -s 2000.01.01-00:00:00 >/dev/null 2>&1"),
-    step(Value::shell, kFull, 0, "systime2rtc >/dev/null 2>&1"),
-    step(Value::shell, kFull, 0, "rm -rf /jffs2/tz_file.txt"),
+    step(Value::shell, kFull, 0, kSetClock),
+    step(Value::shell, kFull, 0, kClockToRtc),
+    step(Value::shell, kFull, 0, kRemoveZone),
 };
 
 // The widest field a row writes (the mail server and addresses); factory
@@ -277,7 +300,7 @@ private:
         case Value::zeros: set_field(p, field, index, group); break;
         case Value::text:
         case Value::login_name:
-            memcpy(field, r.text, strnlen(r.text, p.width));
+            memcpy(field, kTexts[r.text], strnlen(kTexts[r.text], p.width));
             set_field(p, field, index, group, r.kind == Value::login_name ? EepromOpen::once : EepromOpen::retry);
             break;
         case Value::factory: {
@@ -322,7 +345,7 @@ private:
             break;
         case Value::pause: ::usleep(number); break;
         case Value::write_image: failed_ = batch_.commit() != 0; break;
-        case Value::shell: shell_result_ = ::system(r.text); break;
+        case Value::shell: shell_result_ = ::system(kTexts[r.text]); break;
         }
     }
 

@@ -816,7 +816,8 @@ int restore_default(void);
  * alert-mail switches, logging, LAN mode and an NTP server; then sets the
  * clock to 2000-01-01 00:00:00, copies it to the real-time clock and removes
  * /jffs2/tz_file.txt. Returns the result of that last shell command (as
- * system() gives it), or -1 when the parameter image could not be written. */
+ * system() gives it: 0 when it succeeded), or -1 when the parameter image
+ * could not be written (it then holds what it held before). */
 int restore_default2(void);
 
 /* ---- end of factory defaults -------------------------------------------- */

@@ -147,7 +147,7 @@ Try 'vorncfg help'."
 
 # ---- help names every command and encoding
 run help
-for word in list get set --json byte word dword ipv4 mac text bytes "exit status"; do
+for word in list get set defaults --json byte word dword ipv4 mac text bytes "exit status"; do
   grep -Fq -- "$word" <<<"$out" || fail "help mentions $word"
 done
 
