@@ -5,6 +5,7 @@
 #   config_file_test.sh [EMULATOR ARGS...] TOOL
 set -u
 tool=("$@")
+# shellcheck source=tests/tools/tool_checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/tool_checks.sh"
 cfg=/tmp/unit.cfg
 
@@ -56,5 +57,4 @@ cmp -s "$cfg" /tmp/before.cfg || fail "a refused export leaves the earlier file"
 run export
 [[ $rc == 2 ]] || fail "export without a file"
 
-((failures == 0)) || { echo "$failures failure(s)" >&2; exit 1; }
-echo "config file commands: all checks passed"
+finish "config file commands"
