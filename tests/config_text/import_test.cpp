@@ -245,6 +245,24 @@ TEST_F(Import, a_workstation_edited_file_imports_like_the_original)
     EXPECT_EQ(get_udp_des_port(8, 3), 4242u);
 }
 
+// The write step on a chain the caller built: the walk starts at DNS, so a
+// section before it is not imported, and the chain stays the caller's.
+TEST_F(Import, write_walks_a_callers_chain_from_its_dns_section)
+{
+    Section *before = createSection("COM1", createItem("com_baud_rate", "9600", nullptr), nullptr);
+    Section *dns = createSection("DNS", nullptr, before);
+    Item *mode = createItem("com_link_mode", "UDP", nullptr);
+    createItem("com_udp_local_port", "4800", mode);
+    createSection("COM2", mode, dns);
+    EXPECT_EQ(eeprom_import_write(before), 1);
+    EXPECT_EQ(get_baud_rate(1), 0u);
+    EXPECT_EQ(get_link_mode(2), 2u);
+    EXPECT_EQ(get_udp_local_port(2), 4800u);
+    freeSectionChain(before);
+    std::string err = stderr_of([] { EXPECT_EQ(eeprom_import_write(nullptr), 1); });
+    EXPECT_EQ(err, "error: findSection():: sect isn't allow to NULL.\n");
+}
+
 TEST_F(Import, write_data_passes_over_what_it_does_not_write)
 {
     char value[128] = "1";
