@@ -11,7 +11,9 @@
 
 #include <dirent.h>
 #include <string.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -263,6 +265,37 @@ TEST_F(Export, the_parameter_image_and_the_serial_module_record_are_read_once)
     get_uart_mode(1);
     get_uart_mode(2);
     EXPECT_EQ(watch.take().opens("/run/board/uart_mode.bin"), 2);
+}
+
+// Another program rewrites all sixteen baud rates together, again and again:
+// every file must show them from one image, so all alike.
+TEST_F(Export, the_file_is_one_snapshot_while_another_program_writes)
+{
+    set_baud_rate(1, 0);
+    pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        for (unsigned k = 0;; k++) {
+            vorn_batch_begin();
+            for (unsigned p = 1; p <= 16; p++)
+                set_baud_rate(p, k % 15);
+            vorn_batch_commit();
+        }
+    }
+    for (int round = 0; round < 20; round++) {
+        ASSERT_GT(eeprom_export(kPath), 1);
+        std::string text = read_file(kPath), first;
+        int seen = 0;
+        for (const std::string &line : lines(text))
+            if (line.rfind("com_baud_rate=", 0) == 0) {
+                if (seen++ == 0)
+                    first = line;
+                EXPECT_EQ(line, first) << "round " << round;
+            }
+        EXPECT_EQ(seen, 16);
+    }
+    kill(writer, SIGKILL);
+    wait_child(writer, 10);
 }
 
 TEST_F(Export, dump_writes_the_fixed_path)
