@@ -25,6 +25,15 @@ bool write_line(FILE *f, const char *line, size_t len)
     return fwrite(line, 1, len, f) == len;
 }
 
+// Workstation editors may begin a file with a UTF-8 byte-order mark; it is
+// no part of the first line.
+void skip_byte_order_mark(FILE *f)
+{
+    char head[3];
+    if (fread(head, 1, sizeof head, f) != sizeof head || memcmp(head, "\xEF\xBB\xBF", sizeof head) != 0)
+        rewind(f);
+}
+
 } // namespace
 
 VORN_EXPORT int saveToFile(Section *sect, const char *path)
@@ -169,6 +178,7 @@ VORN_EXPORT Section *loadFromFile(const char *path)
         log_message(kLogError, "loadFromFile():: cannot open file[%s].\n", path != nullptr ? path : "");
         return nullptr;
     }
+    skip_byte_order_mark(f);
     char piece[kPieceMax + 1];
     Load load;
     bool ends_line = true;

@@ -78,8 +78,11 @@ namespace vorn::store {
 
 UartRecord read_uart_record()
 {
+    if (const UartRecord *held = held_uart_record())
+        return *held;
     UartRecord r = {};
     read_board_device(kUartModeDevice, r.bytes, sizeof r.bytes);
+    keep_uart_record(r);
     return r;
 }
 

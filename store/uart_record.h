@@ -19,6 +19,23 @@ UartRecord read_uart_record();
 int rs232_exists(const UartRecord &r, int port);
 int allowed_mode(const UartRecord &r, int port, int mode);
 
+// One reading for a whole composite operation (an export or an import asks
+// the interface mode of every port): while a hold lives, every query of the
+// process answers from the first record read under the outermost hold. Holds
+// nest; like the batch, a hold is the process's, not a thread's.
+class UartRecordHold {
+public:
+    UartRecordHold();
+    ~UartRecordHold();
+    UartRecordHold(const UartRecordHold &) = delete;
+    UartRecordHold &operator=(const UartRecordHold &) = delete;
+};
+
+// The held record, or null outside a hold or before its first reading.
+const UartRecord *held_uart_record();
+// Keeps a record just read for the rest of the hold (nothing outside one).
+void keep_uart_record(const UartRecord &r);
+
 } // namespace vorn::store
 
 #endif

@@ -39,6 +39,9 @@ const char kHelp[] =
     "                            store values, all checked before any is\n"
     "                            written and the parameter-file ones in one\n"
     "                            write; prints nothing\n"
+    "  net                       the address, netmask and gateway in force on each\n"
+    "                            LAN (one line for bridged LANs), then the name\n"
+    "                            servers in use\n"
     "  defaults [--full]         restore the factory defaults (restore_default;\n"
     "                            --full: restore_default2, which also resets the\n"
     "                            clock and removes the time-zone file); progress\n"
@@ -60,6 +63,14 @@ const char kHelp[] =
     "  erps SUBCOMMAND [ARGS]    ERPS rings in the protocol module: show, create,\n"
     "                            delete, change, write, protocol, value, init,\n"
     "                            dip (see 'vorncfg erps help')\n"
+    "  export FILE               the whole configuration to a text file, readable\n"
+    "                            by its owner only; FILE is replaced only once\n"
+    "                            the new file is complete\n"
+    "  import FILE               a configuration file into the unit; it stops at\n"
+    "                            the first value refused, keeping those before it\n"
+    "  diff FILE                 the items of FILE whose value on the unit differs,\n"
+    "                            one line each with both values; writes nothing\n"
+    "                            (DNS: the name servers in use)\n"
     "  help                      this text\n"
     "\n"
     "options (only before the command; every word after it is an argument, so\n"
@@ -94,6 +105,10 @@ const char kHelp[] =
     "defaults, or a protocol-module operation that failed (its result text on\n"
     "standard error); 2 usage error; 3 the store could not be read or written\n"
     "(the message says why).\n"
+    "export: 1 a stored value has no text (named; nothing written), 3 FILE\n"
+    "could not be written (it is as it was). import: 1 a value of FILE was\n"
+    "refused (the items before it are written), 3 FILE cannot be read.\n"
+    "diff: 0 no difference, 1 differences listed, 3 FILE cannot be read.\n"
     "\n"
     "examples:\n"
     "  vorncfg get ip 0\n"
@@ -102,7 +117,8 @@ const char kHelp[] =
     "  vorncfg defaults --full\n"
     "  vorncfg set udp_des_port 16 8 5000\n"
     "  vorncfg --json get hostname\n"
-    "  vorncfg net\n";
+    "  vorncfg net\n"
+    "  vorncfg export /tmp/unit.cfg && vorncfg diff /tmp/unit.cfg\n";
 
 int usage(const char *why)
 {
@@ -421,5 +437,8 @@ int main(int argc, char **argv)
     if (strcmp(cmd, "defaults") == 0) return run_defaults(rest, rargs, json);
     if (strcmp(cmd, "stp") == 0) return run_stp(rest, rargs, json);
     if (strcmp(cmd, "erps") == 0) return run_erps(rest, rargs, json);
+    if (strcmp(cmd, "export") == 0) return run_export(rest, rargs, json);
+    if (strcmp(cmd, "import") == 0) return run_import(rest, rargs, json);
+    if (strcmp(cmd, "diff") == 0) return run_diff(rest, rargs, json);
     return usage(("unknown command '" + std::string(cmd) + "'").c_str());
 }

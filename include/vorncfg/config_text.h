@@ -130,6 +130,46 @@ int isDigit(const char *text);
 /* 1 when text is "0x" or "0X" followed only by hexadecimal digits, else 0. */
 int isxDigit(const char *text);
 
+/* ---- export and import of the whole configuration ----------------------
+ * The file holds the device information (exported only), then every settings
+ * section of data_list but ERPS and STP, each key rendered from its accessor.
+ * The export reads the parameter image once, so the file is one snapshot; the
+ * import writes it once. Failures are logged on standard error. */
+
+/* Writes the whole configuration to path. The file is created readable by
+ * its owner only (it holds passwords and communities), written beside path
+ * and renamed over it once complete and flushed, so a failed export leaves
+ * any earlier file at path as it was. Returns 1 when any step failed (a
+ * stored value without text, the file not written), else the byte length of
+ * the last line written (saveToFile). */
+int eeprom_export(const char *path);
+/* Renders the stored value of item key of section into out (at least 128
+ * characters). Returns 1 (out unchanged for an item without a rule), or 0
+ * when an enumerated value has no text, a delimiter record holds more than 2
+ * characters, or an argument is null. */
+int eeprom_export_data_read(const char *section, const char *key, char *out);
+/* Exports to "/eeprom_dump". Returns 0 when the written file could be read
+ * back and closed, else the result of reporting the failure (to standard
+ * error and "/web/eeprom2file.log"). */
+int eeprom_dump(void);
+/* Does nothing. */
+void eeprom_printf(void);
+/* Loads the file at path, logs what validation finds and writes every enabled
+ * item from the DNS section on. Returns 0, or 1 when the file cannot be
+ * loaded or an item stopped the import (the items before it stay written,
+ * the rest untouched). */
+int eeprom_import(const char *path);
+/* Writes every enabled item of a loaded chain (any section of it) from its
+ * DNS section on, deciding enablement from the chain's own values. Returns 1
+ * (also without a DNS section: nothing written), or 0 at the first item whose
+ * predecessor is missing or whose value is rejected, or when the parameter
+ * image could not be written; what was set before stays written. */
+int eeprom_import_write(Section *sect);
+/* Parses value (at most 127 characters) into the setter of item key of
+ * section. Returns 1 when written or not an item the import writes, 0 when
+ * the value is rejected or an argument is null (nothing written). */
+int eeprom_import_write_data(const char *section, const char *key, char *value);
+
 /* ---- time zone ----------------------------------------------------------- */
 
 /* Standard-time offset of a time-zone city index (0..62), in minutes, positive

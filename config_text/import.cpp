@@ -1,0 +1,245 @@
+// Import of a configuration text file: load, validate (findings are only
+// logged), then write every enabled item from the DNS section on through its
+// setter, stopping at the first rejected value.
+#include <vorncfg/config_text.h>
+#include <vorncfg/store.h>
+
+#include "abi/export.h"
+#include "config_text/item_access.h"
+#include "config_text/rule_table.h"
+#include "config_text/text_copy.h"
+#include "config_text/time_zone.h"
+#include "store/param_batch.h"
+#include "store/uart_record.h"
+#include "util/log.h"
+
+#include <limits.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+
+using namespace vorn::config_text;
+using vorn::util::kLogError;
+using vorn::util::log_message;
+
+namespace {
+
+constexpr size_t kNameSize = sizeof(Section{}.name);
+constexpr size_t kKeySize = sizeof(Item{}.key);
+constexpr size_t kValueSize = sizeof(Item{}.value);
+
+// A decimal number the way atoi reads one (leading blanks, a sign, digits up
+// to the first other character; 0 without digits), but saturated instead of
+// undefined when it does not fit an int.
+int decimal(const char *text)
+{
+    long n = strtol(text, nullptr, 10);
+    if (n > INT_MAX)
+        return INT_MAX;
+    if (n < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(n);
+}
+
+// Base 16 the way strtol reads it ("0x" allowed); the low 8 bits count.
+uint8_t hex_byte(const char *text)
+{
+    return static_cast<uint8_t>(strtoul(text, nullptr, 16) & 0xFFu);
+}
+
+bool choice_number(const Enumeration &e, const char *value, unsigned &n)
+{
+    for (unsigned i = 0; i < e.count; i++)
+        if ((e.any_case ? strcasecmp(e.texts[i], value) : strcmp(e.texts[i], value)) == 0) {
+            n = i;
+            return true;
+        }
+    if (!e.decimal_fallback)
+        return false;
+    n = static_cast<unsigned>(decimal(value));
+    return true;
+}
+
+// "0x0d" gives one delimiter character, "0x0d0a" two; any other length none.
+void delimiter_record(const char *value, uint8_t record[4])
+{
+    memset(record, 0, 4);
+    size_t len = strlen(value);
+    if (len == 4) {
+        record[0] = 1;
+        record[1] = hex_byte(value);
+    } else if (len == 6) {
+        char first[5];
+        memcpy(first, value, 4);
+        first[4] = '\0';
+        record[0] = 2;
+        record[1] = hex_byte(first);
+        record[2] = hex_byte(value + 4);
+    }
+}
+
+// Parses value into the item's setter. 1 when stored or not an item the
+// import writes, 0 when the value is rejected (nothing stored).
+int store(const ItemAccess &row, unsigned port, unsigned index, const char *key, const char *value)
+{
+    if (row.echo != nullptr)
+        printf(row.echo, value);
+    switch (row.form) {
+    case Form::number:
+        if (row.set_number != nullptr)
+            row.set_number(port, index, static_cast<unsigned>(decimal(value)));
+        return 1;
+    case Form::hex_byte:
+        if (row.set_number != nullptr)
+            row.set_number(port, index, hex_byte(value));
+        return 1;
+    case Form::choice: {
+        unsigned n = 0;
+        if (!choice_number(*row.choices, value, n))
+            return 0;
+        if (row.set_number != nullptr)
+            row.set_number(port, index, n);
+        return 1;
+    }
+    case Form::text:
+        // value is a zero-filled buffer of 128 bytes: the setter takes its
+        // field's width (at most 64) from it.
+        if (row.set_field != nullptr)
+            row.set_field(port, index, value);
+        return 1;
+    case Form::address:
+    case Form::lax_address: {
+        if (row.set_field == nullptr)
+            return 1;
+        uint8_t a[4];
+        if (!str2inet(value, a))
+            return row.form == Form::lax_address ? 1 : 0;
+        row.set_field(port, index, a);
+        return 1;
+    }
+    case Form::delimiter: {
+        uint8_t record[4];
+        delimiter_record(value, record);
+        row.set_field(port, index, record);
+        return 1;
+    }
+    case Form::daylight: return import_daylight_saving(value);
+    case Form::udp_group: {
+        const ItemAccess *field = find_udp_field(key, true);
+        return field == nullptr ? 1 : store(*field, port, index, key, value);
+    }
+    case Form::mac:
+    case Form::version:
+    case Form::identity: return 1; // device information is exported only
+    }
+    return 1;
+}
+
+bool in_chain(Section *chain, const Item *item)
+{
+    for (Section *s = rewindSection(chain); s != nullptr; s = s->next)
+        for (const Item *i = s->items; i != nullptr; i = i->next)
+            if (i == item)
+                return true;
+    return false;
+}
+
+bool row_is(size_t row, const char *section, const char *key)
+{
+    return row < kRuleRowsFilled && data_list[row].id != nullptr && strcmp(data_list[row].section, section) == 0 &&
+           strcmp(data_list[row].item, key) == 0;
+}
+
+} // namespace
+
+VORN_EXPORT int eeprom_import_write_data(const char *section, const char *key, char *value)
+{
+    if (section == nullptr || key == nullptr || value == nullptr)
+        return 0;
+    // Working copies: the setters read whole fields, which may be longer than
+    // the caller's text.
+    char sect[kNameSize] = {};
+    char k[kKeySize] = {};
+    char v[kValueSize] = {};
+    copy_text(sect, sizeof sect, section);
+    copy_text(k, sizeof k, key);
+    copy_text(v, sizeof v, value);
+    const SectionAccess *s = find_section_access(sect);
+    if (s == nullptr)
+        return 1;
+    const ItemAccess *row = find_item_access(*s, k, true);
+    if (row == nullptr)
+        return 1;
+    return store(*row, section_port(*s, sect), item_index(*row, k), k, v);
+}
+
+VORN_EXPORT int eeprom_import_write(Section *sect)
+{
+    Section *start = findSection(sect, data_list[0].section);
+    if (start == nullptr)
+        return 1;
+    // One image write for the whole file. An item that stops the walk still
+    // leaves the items before it written: what was set is committed.
+    vorn::store::BatchScope batch;
+    vorn::store::UartRecordHold modules;
+    int result = 1;
+    size_t next_row = 0;
+    for (Section *s = start; s != nullptr && result == 1; s = s->next) {
+        for (Item *item = s->items; item != nullptr; item = item->next) {
+            char name[kNameSize], key[kKeySize], value[kValueSize];
+            copy_text(name, sizeof name, s->name);
+            copy_text(key, sizeof key, item->key);
+            copy_text(value, sizeof value, item->value);
+            // Items of an exported file follow the table: the next row is
+            // almost always the one.
+            int row = row_is(next_row, name, key) ? static_cast<int>(next_row) : findItemIndex(name, key);
+            int enabled = 1;
+            if (row >= 0) {
+                enabled = chkItemEnable(sect, data_list[row].pred, data_list[row].enable);
+                next_row = static_cast<size_t>(row) + 1;
+            }
+            if (enabled < 0) {
+                log_message(kLogError, "eeprom_import_write():: chkItemEnable has an error!!\n");
+                result = 0;
+                break;
+            }
+            if (enabled == 0)
+                continue;
+            if (eeprom_import_write_data(name, key, value) == 0) {
+                log_message(kLogError, "eeprom_import_write():: error writing data on [%s][%s][%s].\n", name, key,
+                            value);
+                result = 0;
+                break;
+            }
+        }
+    }
+    if (batch.commit() != 0) {
+        log_message(kLogError, "eeprom_import_write():: cannot write the parameter file!!\n");
+        return 0;
+    }
+    return result;
+}
+
+VORN_EXPORT int eeprom_import(const char *path)
+{
+    Section *chain = loadFromFile(path);
+    if (chain == nullptr) {
+        log_message(kLogError, "eeprom_import():: cannot load configuration file!!\n");
+        return 1;
+    }
+    showAllValue(chain);
+    // The findings are only logged: an exported file never passes (it has no
+    // ERPS and STP sections).
+    Item *finding = verifyData(chain);
+    if (finding != nullptr && !in_chain(chain, finding))
+        free(finding);
+    int written = eeprom_import_write(chain);
+    freeSectionChain(chain);
+    if (written == 0) {
+        log_message(kLogError, "eeprom_import():: error occuring when write data to eeprom!!\n");
+        return 1;
+    }
+    return 0;
+}

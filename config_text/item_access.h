@@ -1,0 +1,98 @@
+// How each item of the configuration text file reaches its store: the section
+// rules and, per section, the item rules that both the export (rendering a
+// stored value as text) and the import (parsing a text into its setter) walk.
+// One row serves both directions, so an item cannot be written one way and
+// read back another.
+#ifndef VORN_CONFIG_TEXT_ITEM_ACCESS_H
+#define VORN_CONFIG_TEXT_ITEM_ACCESS_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+namespace vorn::config_text {
+
+// How a value is written as text and read back.
+enum class Form : uint8_t {
+    number,      // "%u" / decimal (atoi)
+    text,        // the stored text of `width` bytes, up to its first NUL
+    address,     // dotted IPv4; an unparsable text is rejected
+    lax_address, // dotted IPv4; an unparsable text writes nothing and passes
+    choice,      // one text of an Enumeration by stored number
+    delimiter,   // delimiter-character record: "", "0x0d" or "0x0d0a"
+    hex_byte,    // "0x%02x" / base 16, low 8 bits
+    mac,         // export only: "%02X:...:%02X"
+    version,     // export only: "%d.%d" of major and minor byte
+    identity,    // export only: the identity of the model name
+    daylight,    // the daylight-saving rule of the time-zone files
+    udp_group,   // "com_udp<g>_<field>": the field rules of kUdpFields
+};
+
+// Stored numbers and their texts.
+struct Enumeration {
+    const char *const *texts;
+    uint8_t count;
+    bool any_case;         // the import accepts the texts in any case
+    bool decimal_fallback; // another number is its decimal text, both ways
+};
+
+// The accessors of one item. `port` comes from the section name (0 when it
+// has none), `index` from the row or from a digit of the key.
+using GetNumber = unsigned (*)(unsigned port, unsigned index);
+using SetNumber = void (*)(unsigned port, unsigned index, unsigned value);
+using GetField = void (*)(unsigned port, unsigned index, void *dst);
+using SetField = void (*)(unsigned port, unsigned index, const void *src);
+
+struct ItemAccess {
+    const char *key;
+    uint8_t export_prefix; // characters of key the export compares, 0 = all, exactly
+    uint8_t import_prefix; // the same for the import
+    Form form;
+    uint8_t width;     // text: field width in bytes
+    int8_t key_digit;  // >= 0: index = key[key_digit] - digit_base
+    char digit_base;
+    unsigned index;    // the index when key_digit < 0
+    const Enumeration *choices;
+    const char *echo;     // import: printed on standard output with the value first
+    GetNumber get_number; // number-like forms
+    SetNumber set_number;
+    GetField get_field;   // field forms (text, addresses, records)
+    SetField set_field;
+};
+
+struct ItemTable {
+    const ItemAccess *rows;
+    size_t count;
+};
+
+// Where the port of a section comes from.
+enum class PortFrom : uint8_t {
+    none,
+    decimal, // the decimal number after the matched prefix ("COM12" -> 12)
+    digit,   // the digit after the prefix, from 1 ("LAN2" -> index 1)
+};
+
+struct SectionAccess {
+    const char *name;
+    uint8_t prefix; // characters of name compared, 0 = the whole name
+    PortFrom port;
+    ItemTable items;
+};
+
+// The section rule matching name, first match in rule order, or null.
+const SectionAccess *find_section_access(const char *name);
+// The item rule of key in section (for the export or the import), or null.
+const ItemAccess *find_item_access(const SectionAccess &section, const char *key, bool for_import);
+// The port or index that the section name carries.
+unsigned section_port(const SectionAccess &section, const char *name);
+// The index of an item: from the row, or from a digit of the key.
+unsigned item_index(const ItemAccess &row, const char *key);
+// The field rules of a UDP group key ("com_udp3_des_port" -> "des_port"),
+// or null when the key is too short to carry a field.
+const ItemAccess *find_udp_field(const char *key, bool for_import);
+
+// The rule file of daylight saving time, kept by the import's time-zone step.
+inline constexpr const char *kDaylightRuleFile = "/jffs2/tz_file.txt";
+
+} // namespace vorn::config_text
+
+#endif

@@ -1,0 +1,66 @@
+// vorncfg export FILE: the whole configuration to a text file (eeprom_export).
+#include "tools/commands.h"
+#include "tools/progress.h"
+#include "tools/value_text.h"
+
+#include <vorncfg/config_text.h>
+#include <vorncfg/store.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+
+namespace vorn::tool {
+namespace {
+
+// The first stored value that has no text (the export refuses the unit as it
+// is), or false when every value renders and the file itself failed.
+bool find_value_without_text(std::string &where)
+{
+    char out[128];
+    vorn_batch_begin(); // one image read for the search
+    bool found = false;
+    for (const ItemRule &r : data_list_reserve)
+        if (!found && eeprom_export_data_read(r.section, r.item, out) == 0) {
+            where = std::string(r.section) + " " + r.item;
+            found = true;
+        }
+    for (size_t i = 0; !found && i < sizeof data_list / sizeof data_list[0] && data_list[i].id; i++)
+        if (eeprom_export_data_read(data_list[i].section, data_list[i].item, out) == 0) {
+            where = std::string(data_list[i].section) + " " + data_list[i].item;
+            found = true;
+        }
+    vorn_batch_abort();
+    return found;
+}
+
+} // namespace
+
+int run_export(int argc, char **argv, bool json)
+{
+    if (argc != 1) {
+        fputs("vorncfg: export takes one FILE\nTry 'vorncfg help'.\n", stderr);
+        return kUsage;
+    }
+    const char *path = argv[0];
+    progress("exporting the configuration to %s...\n", path);
+    int result = eeprom_export(path);
+    int status = kDone;
+    std::string where;
+    if (result == 1) {
+        status = find_value_without_text(where) ? kRefused : kFailed;
+        if (status == kRefused)
+            fprintf(stderr, "vorncfg: %s: the stored value has no text; nothing written to %s\n", where.c_str(),
+                    path);
+        else
+            fprintf(stderr, "vorncfg: %s could not be written; it is as it was\n", path);
+    } else {
+        progress("exported\n");
+    }
+    if (json)
+        printf("{\"file\":%s,\"exported\":%s}\n", json_string(path).c_str(), status == kDone ? "true" : "false");
+    return status;
+}
+
+} // namespace vorn::tool

@@ -1,0 +1,31 @@
+// A word on standard error while a long operation runs, for a person at a
+// terminal only: scripts and logs get the result alone.
+#ifndef VORNCFG_TOOLS_PROGRESS_H
+#define VORNCFG_TOOLS_PROGRESS_H
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <unistd.h>
+
+namespace vorn::tool {
+
+__attribute__((format(printf, 1, 2))) inline void progress(const char *format, ...)
+{
+    if (!isatty(STDERR_FILENO))
+        return;
+    va_list args;
+    va_start(args, format);
+    fputs("vorncfg: ", stderr);
+    vfprintf(stderr, format, args);
+    va_end(args);
+}
+
+// Exit statuses of the commands on configuration files.
+constexpr int kDone = 0;
+constexpr int kRefused = 1; // the unit or the file holds what the operation does not take
+constexpr int kUsage = 2;
+constexpr int kFailed = 3;  // a file could not be read or written
+
+} // namespace vorn::tool
+
+#endif
