@@ -845,7 +845,11 @@ int restore_default2(void);
  *   otherwise  the errno of the failing system call (EACCES: the file or
  *              /jffs2 is not writable for this caller; ENOSPC: no room for
  *              the new image, the old one is kept; ENOENT: set_username found
- *              no EEPROM; EISDIR: a directory sits at a path the store uses) */
+ *              no EEPROM; EISDIR: a directory sits at a path the store uses)
+ * Inside a batch a parameter-file set only records its bytes and reports 0;
+ * whether they landed is vorn_batch_commit's result, which sets the status
+ * too (as above for a failed write; ECANCELED after an inner abort; EINVAL
+ * with no batch open). */
 int vorn_store_status(void);
 
 /* ---- end of store status ----------------------------------------------- */

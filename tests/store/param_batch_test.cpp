@@ -6,6 +6,7 @@
 #include "board/control.h"
 #include "vorncfg/store.h"
 
+#include <errno.h>
 #include <signal.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -107,6 +108,7 @@ TEST_F(BatchTest, only_the_outermost_commit_writes)
     ASSERT_EQ(vorn_batch_commit(), 0);
     EXPECT_EQ(at(param_file(), 772, 4), (Bytes{0, 2, 0, 3}));
     EXPECT_EQ(vorn_batch_commit(), -1) << "a commit without a batch must say so";
+    EXPECT_EQ(vorn_store_status(), EINVAL);
 }
 
 TEST_F(BatchTest, abort_discards_and_an_inner_abort_dooms_the_batch)
@@ -124,6 +126,7 @@ TEST_F(BatchTest, abort_discards_and_an_inner_abort_dooms_the_batch)
     vorn_batch_abort();
     set_link_mode(3, 4);
     EXPECT_EQ(vorn_batch_commit(), -1) << "the outer commit of an aborted batch wrote or said 0";
+    EXPECT_EQ(vorn_store_status(), ECANCELED);
     EXPECT_EQ(param_file(), before_);
 
     set_link_mode(1, 2); // the batch is over: this one writes at once
@@ -230,9 +233,11 @@ TEST_F(BatchTest, a_failing_write_at_commit_leaves_the_old_image)
     for (long budget : {0L, 100L, 4096L, 7019L}) {
         vorn_batch_begin();
         set_baud_rate(1, 5);
+        EXPECT_EQ(vorn_store_status(), 0) << "a set inside a batch only records its bytes";
         set_local_port(16, 4675);
         vorn_board_flash_fault(VORN_BOARD_FLASH_FAIL, budget);
         EXPECT_EQ(vorn_batch_commit(), -1) << "budget " << budget;
+        EXPECT_EQ(vorn_store_status(), EIO) << "the failed commit says why, budget " << budget;
         vorn_board_flash_fault(VORN_BOARD_FLASH_OK, 0);
         EXPECT_EQ(param_file(), before_) << "budget " << budget;
         EXPECT_EQ(vorn_batch_commit(), -1) << "a failed commit still ends the batch";
