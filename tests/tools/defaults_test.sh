@@ -5,22 +5,10 @@
 #   defaults_test.sh [EMULATOR ARGS...] TOOL
 set -u
 tool=("$@")
+tool_timeout=120 # the full routine pauses and runs three commands
 pfile=/jffs2/user_parameter.txt
-failures=0 out="" err="" rc=0
-
-run() {
-  out=$(timeout 120 "${tool[@]}" "$@" 2>/tmp/defaults.err)
-  rc=$?
-  err=$(cat /tmp/defaults.err)
-}
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "  stdout: $out" >&2
-  echo "  stderr: $err" >&2
-  echo "  exit: $rc" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/tools/tool_checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/tool_checks.sh"
 
 get() { "${tool[@]}" get "$@"; }
 
@@ -53,8 +41,4 @@ chmod 755 /jffs2
 [[ $rc == 3 && $err == *"the parameter file could not be written; it keeps its old values"* ]] || fail "a failed write"
 [[ $(md5sum <$pfile) == "$before" ]] || fail "a failed write changed the parameter file"
 
-if ((failures)); then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "vorncfg defaults: all checks passed"
+finish "vorncfg defaults"

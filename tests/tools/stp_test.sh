@@ -6,21 +6,8 @@
 set -u
 tool=("$@")
 journal=/run/board/journal/module
-failures=0 out="" err="" rc=0
-
-run() {
-  out=$(timeout 60 "${tool[@]}" "$@" 2>/tmp/stp.err)
-  rc=$?
-  err=$(cat /tmp/stp.err)
-}
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "  stdout: $out" >&2
-  echo "  stderr: $err" >&2
-  echo "  exit: $rc" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/tools/tool_checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/tool_checks.sh"
 
 sets() { grep '^set ' "$journal" 2>/dev/null; }
 fresh() { rm -rf /run/board/shared/* /run/board/fault/* "$journal"; }
@@ -92,5 +79,4 @@ expect_failure "vorncfg: stp: priority: '65536' is not a number 0..65535" stp se
 run stp set priority
 [[ $rc == 2 ]] || fail "stp set without a value is a usage error"
 
-((failures == 0)) && echo "stp tool: all checks passed"
-exit $((failures > 0))
+finish "stp tool"

@@ -1,10 +1,11 @@
 # shellcheck shell=bash disable=SC2154 # tool comes from the sourcing script
 # Shared by the tool's test scripts (sourced): runs the tool as a user does and
-# records failures. The sourcing script sets tool=(EMULATOR... TOOL) first.
+# records failures. The sourcing script sets tool=(EMULATOR... TOOL) first,
+# and tool_timeout (seconds, default 60) where a command takes longer.
 failures=0 out="" err="" rc=0
 
 run() {
-  out=$(timeout 60 "${tool[@]}" "$@" 2>/tmp/vorncfg.err) # bounded: a hung tool fails
+  out=$(timeout "${tool_timeout:-60}" "${tool[@]}" "$@" 2>/tmp/vorncfg.err) # bounded: a hung tool fails
   rc=$?
   err=$(cat /tmp/vorncfg.err)
 }
