@@ -155,9 +155,10 @@ bool batch_modify(uint32_t offset, size_t len, FieldEdit edit, void *ctx, bool *
     std::lock_guard<std::mutex> hold(g_batch.mutex);
     if (g_batch.depth == 0)
         return false;
-    *ok = len <= kMaxEdit;
-    set_status(*ok ? 0 : EINVAL);
-    if (!*ok)
+    bool fits = len <= kMaxEdit;
+    *ok = fits;
+    set_status(fits ? 0 : EINVAL);
+    if (!fits)
         return true;
     uint8_t from_zeros[kMaxEdit] = {}, from_ones[kMaxEdit];
     memset(from_ones, 0xFF, len);
