@@ -116,9 +116,13 @@ bool trace(const char *self, const char *name, Counts &c)
         const bool ok = result_of(line) >= 0 || has(line, "<unfinished");
         if (!ok)
             continue;
-        if (has(line, "open") && has(line, "\"/jffs2/user_parameter.txt\""))
+        // The store names the file by its full path, or relative to its
+        // open /jffs2 descriptor (strace -y shows that as "</jffs2>").
+        if (has(line, "open") &&
+            (has(line, "\"/jffs2/user_parameter.txt\"") || has(line, "</jffs2>, \"user_parameter.txt\"")))
             c.image_reads++;
-        if (has(line, "rename") && has(line, ", \"/jffs2/user_parameter.txt\")"))
+        if (has(line, "rename") &&
+            (has(line, ", \"/jffs2/user_parameter.txt\")") || has(line, "</jffs2>, \"user_parameter.txt\")")))
             c.image_writes++;
         if (const char *w = strstr(line, "write(")) {
             const char *fd_path = strchr(w, '<');
