@@ -72,6 +72,6 @@ run net extra
 [[ $rc == 2 && -z $out && $err == "vorncfg: net takes no arguments
 Try 'vorncfg help'." ]] || fail "net with an argument is a usage error"
 run help
-grep -Eq '^  net ' <<<"$out" || fail "help names net"
+[[ $(grep -Ec '^  net ' <<<"$out") == 1 ]] || fail "help names net once"
 
 finish "vorncfg net"
