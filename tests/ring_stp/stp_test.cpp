@@ -183,6 +183,57 @@ TEST_F(StpTest, transport_failures_map_to_10_11_12_and_close_every_socket)
     }
 }
 
+struct GetCase {
+    std::function<uint32_t(unsigned char *)> call;
+    const char *exchange;
+};
+
+// Each getter asks its own option with its own record length, as a fresh
+// module answers it (bridge records handed in as the caller's zeroed variable).
+TEST_F(StpTest, getters_ask_their_own_option_and_length)
+{
+    auto u16 = [](unsigned char *v) { return reinterpret_cast<uint16_t *>(v); };
+    auto u32 = [](unsigned char *v) { return reinterpret_cast<uint32_t *>(v); };
+    const GetCase cases[] = {
+        {[](unsigned char *v) { return U_StpGetEbl(v); }, "get 1269 00 -> 00"},
+        {[](unsigned char *v) { return U_StpGetDebug(v); }, "get 1270 00 -> 00"},
+        {[](unsigned char *v) { return U_StpGetForceVersion(v); }, "get 1271 00 -> 02"},
+        {[](unsigned char *v) { return U_StpGetFrwrdDly(v); }, "get 1272 00 -> 0f"},
+        {[](unsigned char *v) { return U_StpGetMaxAge(v); }, "get 1274 00 -> 14"},
+        {[=](unsigned char *v) { return U_StpGetPriority(u16(v)); }, "get 1275 0000 -> 0080"},
+        {[](unsigned char *v) { return U_StpGetRootHelloTime(v); }, "get 1279 00 -> 02"},
+        {[](unsigned char *v) { return U_StpGetRootFrwrdDly(v); }, "get 1280 00 -> 0f"},
+        {[](unsigned char *v) { return U_StpGetRootPort(v); }, "get 1284 00 -> 00"},
+        {[=](unsigned char *v) { return U_StpGetNumTcn(u32(v)); }, "get 1286 00000000 -> 00000000"},
+        {[=](unsigned char *v) { return U_StpGetLastTcn(u32(v)); }, "get 1287 00000000 -> 00000000"},
+        {[](unsigned char *v) { return U_StpGetPortPriority(1, v); }, "get 1299 0100 -> 0180"},
+        {[](unsigned char *v) { return U_StpGetPortMcheck(1, v); }, "get 1300 0100 -> 0100"},
+        {[](unsigned char *v) { return U_StpGetPortEdge(1, v); }, "get 1301 0100 -> 0100"},
+        {[](unsigned char *v) { return U_StpGetPortNonstp(1, v); }, "get 1302 0100 -> 0100"},
+        {[](unsigned char *v) { return U_StpGetPortP2p(1, v); }, "get 1303 0100 -> 0100"},
+        {[](unsigned char *v) { return U_StpGetPortDesPortPriority(1, v); }, "get 1304 0100 -> 0180"},
+        {[](unsigned char *v) { return U_StpGetPortDesPortId(1, v); }, "get 1305 0100 -> 0102"},
+        {[=](unsigned char *v) { return U_StpGetPortDesPathCost(1, u32(v)); }, "get 1306 0100000000 -> 0100000000"},
+        {[=](unsigned char *v) { return U_StpGetPortDesBridgePriority(1, u16(v)); }, "get 1307 010000 -> 010080"},
+        {[](unsigned char *v) { return U_StpGetPortDesBridgeMac(1, v); }, "get 1308 01000000000000 -> 0100005e005300"},
+        {[](unsigned char *v) { return U_StpGetPortState(1, v); }, "get 1309 0100 -> 0100"},
+        {[](unsigned char *v) { return U_StpGetPortRole(1, v); }, "get 1310 0100 -> 0100"},
+        {[=](unsigned char *v) { return U_StpGetPortUptime(1, u32(v)); }, "get 1311 0100000000 -> 0100000000"},
+        {[=](unsigned char *v) { return U_StpGetPortRxCfg(1, u32(v)); }, "get 1312 0100000000 -> 0100000000"},
+        {[=](unsigned char *v) { return U_StpGetPortTxCfg(1, u32(v)); }, "get 1313 0100000000 -> 0100000000"},
+        {[=](unsigned char *v) { return U_StpGetPortRxRst(1, u32(v)); }, "get 1314 0100000000 -> 0100000000"},
+        {[=](unsigned char *v) { return U_StpGetPortTxRst(1, u32(v)); }, "get 1315 0100000000 -> 0100000000"},
+        {[=](unsigned char *v) { return U_StpGetPortRxTcn(1, u32(v)); }, "get 1316 0100000000 -> 0100000000"},
+        {[=](unsigned char *v) { return U_StpGetPortTxTcn(1, u32(v)); }, "get 1317 0100000000 -> 0100000000"},
+    };
+    for (const GetCase &c : cases) {
+        reset_unit();
+        alignas(8) unsigned char var[8] = {};
+        EXPECT_EQ(c.call(var), 0u) << c.exchange;
+        EXPECT_EQ(module_journal(), one(c.exchange)) << c.exchange;
+    }
+}
+
 TEST_F(StpTest, refusals_and_wrong_lengths_are_journalled)
 {
     set_fault("module_refuse_set", "1273\n");
