@@ -10,6 +10,7 @@
 #include "store/param_batch.h"
 #include "store/param_table.h"
 #include "store/params.h"
+#include "store/store_status.h"
 #include "store/uart_record.h"
 #include "vorncfg/store.h"
 
@@ -325,6 +326,10 @@ private:
             break;
         }
         case Value::uart_mode: {
+            // As set_uart_mode: with the fitted modules unknown, no mode is
+            // the right one to store, so the port keeps its own.
+            if (!modules_known_)
+                break;
             const int port = static_cast<int>(index);
             const int mode = allowed_mode(modules_, port, rs232_exists(modules_, port) ? 0 : 1);
             set_number(p, static_cast<unsigned>(mode), index);
@@ -352,6 +357,7 @@ private:
     const Routine routine_;
     BatchScope batch_;
     const UartRecord modules_ = read_uart_record();
+    const bool modules_known_ = status() == 0;
     bool failed_ = false;
     int shell_result_ = 0;
 };

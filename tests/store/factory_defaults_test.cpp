@@ -4,6 +4,7 @@
 #include "tests/support/unit.h"
 
 #include "board/control.h"
+#include "board/paths.h"
 #include "store/factory_settings.h"
 #include "tests/support/factory_sequence.h"
 #include "vorncfg/store.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr size_t kImage = 7020;
 
-enum class Unit { profile, one_module, codes_1_and_5, patterned };
+enum class Unit { profile, one_module, codes_1_and_5, patterned, short_module_record };
 
 const char *name_of(Unit u)
 {
@@ -27,6 +28,7 @@ const char *name_of(Unit u)
     case Unit::one_module: return "module 2 missing";
     case Unit::codes_1_and_5: return "modules of codes 1 and 5";
     case Unit::patterned: return "every byte patterned";
+    case Unit::short_module_record: return "serial-module record cut short";
     }
     return "";
 }
@@ -52,6 +54,9 @@ void prepare(Unit u)
         set_param_file(f);
         break;
     }
+    case Unit::short_module_record: // the fitted modules are unknown: no mode is stored
+        write_file(VORN_BOARD_UART_MODE, Bytes(16, 0));
+        break;
     }
     write_file("/jffs2/tz_file.txt", Bytes{'x'});
 }
@@ -75,7 +80,8 @@ protected:
 TEST_F(FactoryDefaultsTest, batched_routines_leave_the_bytes_of_one_set_at_a_time)
 {
     for (bool full : {false, true}) {
-        for (Unit u : {Unit::profile, Unit::one_module, Unit::codes_1_and_5, Unit::patterned}) {
+        for (Unit u : {Unit::profile, Unit::one_module, Unit::codes_1_and_5, Unit::patterned,
+                       Unit::short_module_record}) {
             SCOPED_TRACE(std::string(full ? "restore_default2, " : "restore_default, ") + name_of(u));
             prepare(u);
             one_set_at_a_time(full);
