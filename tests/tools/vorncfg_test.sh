@@ -160,6 +160,8 @@ run -- help
 [[ $rc == 0 && $out == usage:* ]] || fail "-- ends the options"
 run --help
 [[ $rc == 0 && $out == usage:* ]] || fail "--help before the command"
+[[ -z $(sed -n '/^commands:/,/^$/p' <<<"$out" | grep -oE '^  [a-z]+( [a-z]+)?' | sort | uniq -d) ]] \
+  || fail "the help names each command once"
 
 # ---- indexes are decimal, as the help says
 for bad in 0x2 +2 " 2" 2x ""; do
