@@ -362,16 +362,20 @@ int cmd_set(int argc, char **argv)
         at += static_cast<int>(want) + 2;
     }
     vorn_batch_begin();
+    std::string held; // the parameter-file values recorded so far
     for (const Pending &one : todo) {
         one.a->set(one.idx[0], one.idx[1], one.v);
         // A refused EEPROM write is seen at once; the batch then writes nothing.
         if (vorn_store_status() != 0) {
             int code = vorn_store_status();
             vorn_batch_abort();
-            fprintf(stderr, "vorncfg: %s: not stored: %s\n", one.a->param->name,
-                    store_failure(*one.a->param, code).c_str());
+            fprintf(stderr, "vorncfg: %s: not stored: %s%s%s\n", one.a->param->name,
+                    store_failure(*one.a->param, code).c_str(), held.empty() ? "" : "; not written either: ",
+                    held.c_str());
             return kStore;
         }
+        if (one.a->param->store == Store::file)
+            held += (held.empty() ? "" : ", ") + std::string(one.a->param->name);
     }
     if (vorn_batch_commit() != 0) {
         int code = vorn_store_status();
