@@ -10,6 +10,7 @@
 #include "config_text/rule_table.h"
 #include "config_text/text_copy.h"
 #include "store/param_batch.h"
+#include "store/store_status.h"
 #include "store/uart_record.h"
 #include "util/log.h"
 
@@ -184,14 +185,17 @@ Section *chain_from_rules(const ItemRule *rows, size_t max_rows, bool settings)
 }
 
 // Fills every value of the chain from sect on: 1 when every item got its
-// value, 0 at the first that did not (and for a chain without items).
+// value, 0 at the first that did not (and for a chain without items). A store
+// that could not be read stops it too: its getter gave zeros, not the value,
+// and a file of them imported back would reset the unit.
 int eeprom_export_data(Section *sect)
 {
     int result = 0;
     for (Section *s = sect; s != nullptr; s = s->next)
         for (Item *item = s->items; item != nullptr; item = item->next) {
+            vorn::store::set_status(0); // an item that reads no store leaves it so
             result = eeprom_export_data_read(s->name, item->key, item->value);
-            if (result == 0) {
+            if (result == 0 || vorn::store::status() != 0) {
                 log_message(kLogError, "eeprom_export_data():: cannot get value of section[%s]:item[%s]\n",
                             s->name, item->key);
                 return 0;

@@ -10,9 +10,11 @@
 #include "config_text/text_copy.h"
 #include "config_text/time_zone.h"
 #include "store/param_batch.h"
+#include "store/store_status.h"
 #include "store/uart_record.h"
 #include "util/log.h"
 
+#include <errno.h>
 #include <limits.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -137,6 +139,15 @@ int store(const ItemAccess &row, unsigned port, unsigned index, const char *key,
     return 1;
 }
 
+// A store that could not be written (the EEPROM missing, say) stops the
+// import as a rejected value does; a refused index opened nothing and, as
+// ever, is passed over.
+bool store_failed()
+{
+    int code = vorn::store::status();
+    return code != 0 && code != ERANGE;
+}
+
 bool in_chain(Section *chain, const Item *item)
 {
     for (Section *s = rewindSection(chain); s != nullptr; s = s->next)
@@ -172,7 +183,9 @@ VORN_EXPORT int eeprom_import_write_data(const char *section, const char *key, c
     const ItemAccess *row = find_item_access(*s, k, true);
     if (row == nullptr)
         return 1;
-    return store(*row, section_port(*s, sect), item_index(*row, k), k, v);
+    vorn::store::set_status(0); // an item that reaches no store leaves it so
+    int stored = store(*row, section_port(*s, sect), item_index(*row, k), k, v);
+    return store_failed() ? 0 : stored;
 }
 
 VORN_EXPORT int eeprom_import_write(Section *sect)
@@ -185,6 +198,7 @@ VORN_EXPORT int eeprom_import_write(Section *sect)
     vorn::store::BatchScope batch;
     vorn::store::UartRecordHold modules;
     int result = 1;
+    int failed_store = 0; // the status of a store that stopped the walk
     size_t next_row = 0;
     for (Section *s = start; s != nullptr && result == 1; s = s->next) {
         for (Item *item = s->items; item != nullptr; item = item->next) {
@@ -208,6 +222,7 @@ VORN_EXPORT int eeprom_import_write(Section *sect)
             if (enabled == 0)
                 continue;
             if (eeprom_import_write_data(name, key, value) == 0) {
+                failed_store = store_failed() ? vorn::store::status() : 0;
                 log_message(kLogError, "eeprom_import_write():: error writing data on [%s][%s][%s].\n", name, key,
                             value);
                 result = 0;
@@ -219,6 +234,8 @@ VORN_EXPORT int eeprom_import_write(Section *sect)
         log_message(kLogError, "eeprom_import_write():: cannot write the parameter file!!\n");
         return 0;
     }
+    if (failed_store != 0)
+        vorn::store::set_status(failed_store); // the commit's success is not the import's
     return result;
 }
 

@@ -284,6 +284,8 @@ public:
     }
 
     int result() const { return failed_ ? -1 : shell_result_; }
+    // The first store access of the routine that failed, 0 when none did.
+    int store_failure() const { return store_failure_; }
 
 private:
     void one(const Row &r, unsigned index, unsigned group)
@@ -352,6 +354,10 @@ private:
         case Value::write_image: failed_ = batch_.commit() != 0; break;
         case Value::shell: shell_result_ = ::system(kTexts[r.text]); break;
         }
+        // An EEPROM setting not written is seen only here: the batch's commit
+        // speaks for the parameter file alone.
+        if (store_failure_ == 0 && r.kind != Value::pause && r.kind != Value::shell)
+            store_failure_ = status();
     }
 
     const Routine routine_;
@@ -360,6 +366,7 @@ private:
     const bool modules_known_ = status() == 0;
     bool failed_ = false;
     int shell_result_ = 0;
+    int store_failure_ = 0;
 };
 
 int restore(Routine routine)
@@ -383,6 +390,8 @@ int restore(Routine routine)
     for (unsigned event = 1; event <= 7; event++)
         run.rows(kEvent, event);
     run.rows(kServices);
+    if (run.store_failure() != 0)
+        set_status(run.store_failure());
     return run.result();
 }
 

@@ -19,12 +19,18 @@ int run_defaults(int argc, char **argv, bool json)
     const char *routine = full ? "restore_default2" : "restore_default";
     fprintf(stderr, "vorncfg: restoring the %s factory defaults (%s)...\n", full ? "full" : "basic", routine);
     const int result = full ? restore_default2() : restore_default();
+    const int store = vorn_store_status();
     if (json)
         printf("{\"routine\":\"%s\",\"result\":%d}\n", routine, result);
     if (result == -1) {
         fputs("vorncfg: the parameter file could not be written; it keeps its old values "
               "(the EEPROM settings were restored)\n",
               stderr);
+        return 3;
+    }
+    if (store != 0) {
+        fprintf(stderr, "vorncfg: not every setting was restored: a store could not be written: %s\n",
+                strerror(store));
         return 3;
     }
     if (result != 0) {

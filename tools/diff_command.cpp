@@ -7,6 +7,7 @@
 #include <vorncfg/config_text.h>
 #include <vorncfg/store.h>
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
@@ -46,6 +47,16 @@ int run_diff(int argc, char **argv, bool json)
             memcpy(unit, item->value, sizeof unit);
             if (eeprom_export_data_read(s->name, item->key, unit) == 0)
                 snprintf(unit, sizeof unit, "(a stored value without text)");
+            // A getter whose store failed gave zeros, not the unit's value (a
+            // refused index of the file's own opens nothing and never fails).
+            int store = vorn_store_status();
+            if (store != 0 && store != ERANGE) {
+                fprintf(stderr, "vorncfg: [%s] %s: the unit's value could not be read: %s\n", s->name, item->key,
+                        strerror(store));
+                vorn_batch_abort();
+                freeSectionChain(chain);
+                return kFailed;
+            }
             if (strcmp(unit, item->value) == 0)
                 continue;
             if (json)

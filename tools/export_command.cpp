@@ -46,9 +46,14 @@ int run_export(int argc, char **argv, bool json)
     const char *path = argv[0];
     progress("exporting the configuration to %s...\n", path);
     int result = eeprom_export(path);
+    int store = vorn_store_status();
     int status = kDone;
     std::string where;
-    if (result == 1) {
+    if (result == 1 && store != 0) {
+        status = kFailed;
+        fprintf(stderr, "vorncfg: the unit's settings could not be read: %s; nothing written to %s\n",
+                strerror(store), path);
+    } else if (result == 1) {
         status = find_value_without_text(where) ? kRefused : kFailed;
         if (status == kRefused)
             fprintf(stderr, "vorncfg: %s: the stored value has no text; nothing written to %s\n", where.c_str(),

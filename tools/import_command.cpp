@@ -4,8 +4,10 @@
 #include "tools/value_text.h"
 
 #include <vorncfg/config_text.h>
+#include <vorncfg/store.h>
 
 #include <stdio.h>
+#include <string.h>
 #include <unistd.h>
 
 namespace vorn::tool {
@@ -33,11 +35,16 @@ int run_import(int argc, char **argv, bool json)
         dup2(STDERR_FILENO, STDOUT_FILENO);
     }
     int result = eeprom_import(path);
+    int store = vorn_store_status();
     if (json) {
         fflush(stdout);
         dup2(saved_out, STDOUT_FILENO);
         close(saved_out);
         printf("{\"file\":%s,\"imported\":%s}\n", json_string(path).c_str(), result == 0 ? "true" : "false");
+    }
+    if (result != 0 && store != 0) {
+        fprintf(stderr, "vorncfg: %s was not imported whole: the unit's store failed: %s\n", path, strerror(store));
+        return kFailed;
     }
     if (result != 0) {
         fprintf(stderr, "vorncfg: %s was not imported whole: the items before the one named above are written, "

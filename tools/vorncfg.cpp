@@ -103,9 +103,10 @@ const char kHelp[] =
     "standard error); 2 usage error; 3 the store could not be read or written\n"
     "(the message says why).\n"
     "export: 1 a stored value has no text (named; nothing written), 3 FILE\n"
-    "could not be written (it is as it was). import: 1 a value of FILE was\n"
-    "refused (the items before it are written), 3 FILE cannot be read.\n"
-    "diff: 0 no difference, 1 differences listed, 3 FILE cannot be read.\n"
+    "could not be written or a store read (FILE is as it was). import: 1 a\n"
+    "value of FILE was refused (the items before it are written), 3 FILE\n"
+    "cannot be read or a store could not be written. diff: 0 no difference,\n"
+    "1 differences listed, 3 FILE or a store cannot be read.\n"
     "\n"
     "examples:\n"
     "  vorncfg get ip 0\n"
@@ -361,16 +362,20 @@ int cmd_set(int argc, char **argv)
         at += static_cast<int>(want) + 2;
     }
     vorn_batch_begin();
+    std::string held; // the parameter-file values recorded so far
     for (const Pending &one : todo) {
         one.a->set(one.idx[0], one.idx[1], one.v);
         // A refused EEPROM write is seen at once; the batch then writes nothing.
         if (vorn_store_status() != 0) {
             int code = vorn_store_status();
             vorn_batch_abort();
-            fprintf(stderr, "vorncfg: %s: not stored: %s\n", one.a->param->name,
-                    store_failure(*one.a->param, code).c_str());
+            fprintf(stderr, "vorncfg: %s: not stored: %s%s%s\n", one.a->param->name,
+                    store_failure(*one.a->param, code).c_str(), held.empty() ? "" : "; not written either: ",
+                    held.c_str());
             return kStore;
         }
+        if (one.a->param->store == Store::file)
+            held += (held.empty() ? "" : ", ") + std::string(one.a->param->name);
     }
     if (vorn_batch_commit() != 0) {
         int code = vorn_store_status();

@@ -140,8 +140,9 @@ int isxDigit(const char *text);
  * its owner only (it holds passwords and communities), written beside path
  * and renamed over it once complete and flushed, so a failed export leaves
  * any earlier file at path as it was. Returns 1 when any step failed (a
- * stored value without text, the file not written), else the byte length of
- * the last line written (saveToFile). */
+ * stored value without text, a store that could not be read, which
+ * vorn_store_status() then names, the file not written), else the byte
+ * length of the last line written (saveToFile). */
 int eeprom_export(const char *path);
 /* Renders the stored value of item key of section into out (at least 128
  * characters). Returns 1 (out unchanged for an item without a rule), or 0
@@ -162,12 +163,14 @@ int eeprom_import(const char *path);
 /* Writes every enabled item of a loaded chain (any section of it) from its
  * DNS section on, deciding enablement from the chain's own values. Returns 1
  * (also without a DNS section: nothing written), or 0 at the first item whose
- * predecessor is missing or whose value is rejected, or when the parameter
- * image could not be written; what was set before stays written. */
+ * predecessor is missing or whose value is rejected or could not be stored,
+ * or when the parameter image could not be written; what was set before
+ * stays written. vorn_store_status() afterwards names a store failure. */
 int eeprom_import_write(Section *sect);
 /* Parses value (at most 127 characters) into the setter of item key of
  * section. Returns 1 when written or not an item the import writes, 0 when
- * the value is rejected or an argument is null (nothing written). */
+ * the value is rejected or an argument is null (nothing written), or when its
+ * store could not be written (vorn_store_status() says why). */
 int eeprom_import_write_data(const char *section, const char *key, char *value);
 
 /* ---- time zone ----------------------------------------------------------- */

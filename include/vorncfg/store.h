@@ -816,7 +816,9 @@ void vorn_batch_abort(void);
 
 /* The basic reset (it also writes the model name "TK3216"). Returns 0, or -1
  * when the parameter image could not be written (it then holds what it held
- * before; the EEPROM settings are written regardless). */
+ * before; the EEPROM settings are written regardless). Both routines leave in
+ * vorn_store_status() the first store access that failed (an EEPROM setting
+ * not written, say), else 0. */
 int restore_default(void);
 /* The full reset: also the per-port packing, FIFO, discard, serial-timeout and
  * alert settings, UDP group 1 of every port enabled, ARP intervals, all seven

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <errno.h>
 #include <string.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -222,6 +223,34 @@ TEST_F(Export, a_value_without_text_fails_the_export_and_leaves_an_earlier_file)
     err = stderr_of([] { EXPECT_EQ(eeprom_export(kPath), 1); });
     EXPECT_EQ(err, "error: eeprom_export_data():: cannot get value of section[COM2]:item[com_baud_rate]\n");
     EXPECT_EQ(read_file(kPath), "old");
+}
+
+// A getter whose store fails gives zeros: a file of them, imported back,
+// would reset the unit, so the export fails instead.
+TEST_F(Export, a_store_that_cannot_be_read_fails_the_export_and_leaves_an_earlier_file)
+{
+    struct StoreCase {
+        const char *name;
+        const char *path;
+        int (*spoil)(const char *);
+        int status;
+    };
+    const StoreCase cases[] = {
+        {"parameter file is a FIFO", "/jffs2/user_parameter.txt", [](const char *p) { return mkfifo(p, 0600); },
+         EINVAL},
+        {"EEPROM not readable", "/dev/vorn_eeprom", [](const char *p) { return chmod(p, 0200); }, EACCES},
+    };
+    for (const StoreCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_unit();
+        write_file(kPath, Bytes{'o', 'l', 'd'});
+        ASSERT_EQ(c.spoil(c.path), 0);
+        std::string err = stderr_of([] { EXPECT_EQ(eeprom_export(kPath), 1); });
+        EXPECT_EQ(vorn_store_status(), c.status);
+        EXPECT_NE(err.find("error: eeprom_export_data():: cannot get value of section["), std::string::npos) << err;
+        EXPECT_EQ(read_file(kPath), "old");
+        chmod("/dev/vorn_eeprom", 0644);
+    }
 }
 
 TEST_F(Export, file_is_owner_only_and_replaced_whole)

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -108,6 +110,26 @@ TEST_F(Import, a_rejected_value_stops_the_import_keeping_what_came_before)
             file = "[DNS]\n[COM1]\ncom_link_mode=client\n" + std::string(line);
         EXPECT_EQ(import_text(file), 1) << line;
     }
+}
+
+// A store that cannot be written stops the import as a rejected value does,
+// and the status says why; the file is not reported imported.
+TEST_F(Import, a_store_that_cannot_be_written_stops_the_import)
+{
+    const std::string file = "[DNS]\nDNS1=192.0.2.9\n[COM1]\ncom_link_mode=Server\ncom_baud_rate=9600\n";
+    set_baud_rate(1, 0);
+    ASSERT_EQ(chmod("/dev/vorn_eeprom", 0400), 0);
+    std::string err;
+    EXPECT_EQ(import_text(file, &err), 1);
+    EXPECT_EQ(vorn_store_status(), EACCES);
+    EXPECT_NE(err.find("error writing data on [DNS][DNS1][192.0.2.9]"), std::string::npos) << err;
+    chmod("/dev/vorn_eeprom", 0644);
+    EXPECT_EQ(get_baud_rate(1), 0u) << "after the failed item: untouched";
+
+    unlink("/jffs2/user_parameter.txt");
+    ASSERT_EQ(mkfifo("/jffs2/user_parameter.txt", 0600), 0);
+    EXPECT_EQ(import_text(file), 1);
+    EXPECT_EQ(vorn_store_status(), EINVAL) << "the commit's failure";
 }
 
 TEST_F(Import, items_behind_another_link_mode_are_skipped)

@@ -9,6 +9,7 @@
 #include "tests/support/factory_sequence.h"
 #include "vorncfg/store.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -183,6 +184,21 @@ TEST_F(FactoryDefaultsTest, a_failed_image_write_is_reported_and_leaves_the_old_
         EXPECT_EQ(full ? restore_default2() : restore_default(), -1);
         vorn_board_flash_fault(VORN_BOARD_FLASH_OK, 0);
         EXPECT_EQ(param_file(), before);
+    }
+}
+
+TEST_F(FactoryDefaultsTest, an_eeprom_that_cannot_be_written_is_reported_through_the_status)
+{
+    for (bool full : {false, true}) {
+        prepare(Unit::profile);
+        set_baud_rate(1, 0);
+        ASSERT_EQ(chmod("/dev/vorn_eeprom", 0400), 0);
+        EXPECT_EQ(full ? restore_default2() : restore_default(), 0) << "the parameter image was written";
+        EXPECT_EQ(vorn_store_status(), EACCES);
+        chmod("/dev/vorn_eeprom", 0644);
+        EXPECT_EQ(get_baud_rate(1), 5u);
+        restore_default();
+        EXPECT_EQ(vorn_store_status(), 0);
     }
 }
 

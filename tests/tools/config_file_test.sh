@@ -57,4 +57,28 @@ cmp -s "$cfg" /tmp/before.cfg || fail "a refused export leaves the earlier file"
 run export
 [[ $rc == 2 ]] || fail "export without a file"
 
+# ---- a store that fails: exit 3 with the reason, never a file of zeros
+"${tool[@]}" set parity 3 0
+run export "$cfg"
+[[ $rc == 0 ]] || fail "export before the store fails"
+cp "$cfg" /tmp/before.cfg
+mv /jffs2/user_parameter.txt /tmp/image
+mkfifo /jffs2/user_parameter.txt
+run export "$cfg"
+[[ $rc == 3 && $err == *"vorncfg: the unit's settings could not be read: Invalid argument; nothing written to $cfg" ]] \
+  || fail "export from a parameter file that is a FIFO"
+cmp -s "$cfg" /tmp/before.cfg || fail "a failed export leaves the earlier file"
+run diff "$cfg"
+[[ $rc == 3 && $err == *"the unit's value could not be read: Invalid argument" ]] || fail "diff from a FIFO"
+run import "$cfg"
+[[ $rc == 3 && $err == *"was not imported whole: the unit's store failed: Invalid argument" ]] \
+  || fail "import into a FIFO"
+rm /jffs2/user_parameter.txt
+mv /tmp/image /jffs2/user_parameter.txt
+chmod 0400 /dev/vorn_eeprom
+run import "$cfg"
+chmod 0644 /dev/vorn_eeprom
+[[ $rc == 3 && $err == *"error writing data on [DNS][DNS1]"*"the unit's store failed: Permission denied" ]] \
+  || fail "import into an EEPROM that cannot be written"
+
 finish "config file commands"

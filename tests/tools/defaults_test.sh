@@ -41,4 +41,10 @@ chmod 755 /jffs2
 [[ $rc == 3 && $err == *"the parameter file could not be written; it keeps its old values"* ]] || fail "a failed write"
 [[ $(md5sum <$pfile) == "$before" ]] || fail "a failed write changed the parameter file"
 
+chmod 0400 /dev/vorn_eeprom
+run defaults
+chmod 0644 /dev/vorn_eeprom
+[[ $rc == 3 && $err == *"not every setting was restored: a store could not be written: Permission denied" ]] \
+  || fail "an EEPROM that cannot be written"
+
 finish "vorncfg defaults"

@@ -108,6 +108,13 @@ run set baud_rate 1 9 dl_port 7
   || fail "a failed write beside an EEPROM value"
 [[ $(md5sum <$pfile) == "$pbefore" && $(bytes_at $eeprom 32 2) == 0007 ]] || fail "EEPROM value written at the call, file kept"
 chmod 755 /jffs2
+# an EEPROM value refused after a file value: that one is not written either
+chmod 0400 /dev/vorn_eeprom
+run set baud_rate 1 9 dl_port 8
+chmod 0644 /dev/vorn_eeprom
+[[ $rc == 3 && $err == "vorncfg: dl_port: not stored: EEPROM /dev/vorn_eeprom: Permission denied; not written either: baud_rate" ]] \
+  || fail "a refused EEPROM write names the file values it held back"
+[[ $(md5sum <$pfile) == "$pbefore" ]] || fail "the held-back file value was written"
 
 # ---- refusals: non-zero exit, a clear message, both stores unchanged
 expect_refused 1 "vorncfg: unknown parameter 'nosuch' (see 'vorncfg list')" set nosuch 1
@@ -160,6 +167,8 @@ run -- help
 [[ $rc == 0 && $out == usage:* ]] || fail "-- ends the options"
 run --help
 [[ $rc == 0 && $out == usage:* ]] || fail "--help before the command"
+[[ -z $(sed -n '/^commands:/,/^$/p' <<<"$out" | grep -oE '^  [a-z]+( [a-z]+)?' | sort | uniq -d) ]] \
+  || fail "the help names each command once"
 
 # ---- indexes are decimal, as the help says
 for bad in 0x2 +2 " 2" 2x ""; do
