@@ -241,12 +241,14 @@ TEST_F(Export, a_failed_save_keeps_the_earlier_file_and_leaves_no_temporary)
 {
     mkdir("/tmp/out", 0755);
     write_file("/tmp/out/cfg.txt", Bytes{'o', 'l', 'd'});
+    // The path cannot take a file: reported as a file that cannot be opened.
+    const char *cannot_open = "error: saveToFile():: cannot open file!!\nerror: eeprom_export():: cannot save file!!\n";
     std::string err = stderr_of([] { EXPECT_EQ(eeprom_export("/tmp/missing/cfg.txt"), 1); });
-    EXPECT_EQ(err, "error: eeprom_export():: cannot save file!!\n");
+    EXPECT_EQ(err, cannot_open);
     // A directory in the way: everything is written, the rename fails.
     mkdir("/tmp/out/dir.txt", 0755);
     err = stderr_of([] { EXPECT_EQ(eeprom_export("/tmp/out/dir.txt"), 1); });
-    EXPECT_EQ(err, "error: eeprom_export():: cannot save file!!\n");
+    EXPECT_EQ(err, cannot_open);
     std::vector<std::string> names = files_in("/tmp/out");
     EXPECT_EQ(names.size(), 2u) << "cfg.txt and dir.txt only";
     EXPECT_EQ(read_file("/tmp/out/cfg.txt"), "old");
