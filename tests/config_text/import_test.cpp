@@ -56,6 +56,8 @@ TEST_F(Import, each_value_is_stored_as_its_setter_takes_it)
         {"uart_mode_number", com1("com_uart_mode=3\n"), [] { return get_uart_mode(1); }, 3},
         {"ixon_hex_with_prefix", "[DNS]\n[+COM2]\ncom_ixon=0x13\n", [] { return get_ixon(2); }, 19},
         {"ixon_hex_without_prefix", "[DNS]\n[+COM2]\ncom_ixon=13\n", [] { return get_ixon(2); }, 19},
+        // Saturated like strtol: far below zero is its least number, low byte 0.
+        {"ixon_hex_far_below_zero", "[DNS]\n[+COM2]\ncom_ixon=-10000000000000000\n", [] { return get_ixon(2); }, 0},
         {"lan_mode_other_number", "[DNS]\n[SELECTLANMODE]\nselectlanmode_status=5\n",
          [] { return get_lan_mode_select(); }, 0},
         {"lan_mode_two", "[DNS]\n[SELECTLANMODE]\nselectlanmode_status=2\n", [] { return get_lan_mode_select(); }, 2},
