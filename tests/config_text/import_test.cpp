@@ -11,6 +11,7 @@
 
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -245,6 +246,27 @@ TEST_F(Import, a_workstation_edited_file_imports_like_the_original)
     EXPECT_EQ(param_file(), image);
     EXPECT_EQ(eeprom_image(), chip);
     EXPECT_EQ(get_udp_des_port(8, 3), 4242u);
+}
+
+// A file that arrives through a pipe cannot be read twice: its first line is
+// kept whether or not it begins with a byte-order mark.
+TEST_F(Import, a_file_read_from_a_pipe_imports_whole)
+{
+    struct Row {
+        const char *text;
+        Bytes stored;
+    };
+    for (const Row &r : {Row{"[DNS]\nDNS1=192.0.2.98\n", {192, 0, 2, 98}},
+                         Row{"\xEF\xBB\xBF[DNS]\nDNS1=192.0.2.99\n", {192, 0, 2, 99}}}) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        ASSERT_EQ(write(fds[1], r.text, strlen(r.text)), static_cast<ssize_t>(strlen(r.text)));
+        close(fds[1]);
+        std::string path = "/dev/fd/" + std::to_string(fds[0]);
+        capture([&] { EXPECT_EQ(eeprom_import(path.c_str()), 0) << r.text; });
+        close(fds[0]);
+        EXPECT_EQ(eeprom(628, 4), r.stored) << r.text;
+    }
 }
 
 // The write step on a chain the caller built: the walk starts at DNS, so a
