@@ -7,6 +7,7 @@
 #include <limits.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorn::config_text {
@@ -44,6 +45,12 @@ int save_whole_file(Section *chain, const char *path)
 {
     if (path == nullptr || path[0] == '\0')
         return cannot_open();
+    // A pipe or a device at the path takes the file as it is written:
+    // renaming a file over it would replace it and its reader would get
+    // nothing.
+    struct stat st;
+    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return saveToFile(chain, path);
     char temp[PATH_MAX];
     int n = snprintf(temp, sizeof temp, "%s.XXXXXX", path);
     if (n < 0 || static_cast<size_t>(n) >= sizeof temp)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <stdio.h>
 #include <string.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -252,6 +253,27 @@ TEST_F(Export, a_failed_save_keeps_the_earlier_file_and_leaves_no_temporary)
     std::vector<std::string> names = files_in("/tmp/out");
     EXPECT_EQ(names.size(), 2u) << "cfg.txt and dir.txt only";
     EXPECT_EQ(read_file("/tmp/out/cfg.txt"), "old");
+}
+
+// A pipe at the path is written into, not replaced: its reader gets the file.
+TEST_F(Export, a_pipe_at_the_path_receives_the_file)
+{
+    ASSERT_EQ(mkfifo("/tmp/cfg.fifo", 0600), 0);
+    pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        FILE *in = fopen("/tmp/cfg.fifo", "r");
+        FILE *out = fopen("/tmp/received.txt", "w");
+        for (int c; in && out && (c = getc(in)) != EOF;)
+            putc(c, out);
+        _exit(in && out && fclose(out) == 0 ? 0 : 1);
+    }
+    EXPECT_GT(eeprom_export("/tmp/cfg.fifo"), 1);
+    EXPECT_EQ(wait_child(reader, 10), 0);
+    struct stat st;
+    ASSERT_EQ(stat("/tmp/cfg.fifo", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(read_file("/tmp/received.txt").rfind("[Device Information (not changeable)]\n", 0), 0u);
 }
 
 TEST_F(Export, the_parameter_image_and_the_serial_module_record_are_read_once)
