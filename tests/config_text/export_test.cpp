@@ -255,6 +255,18 @@ TEST_F(Export, a_failed_save_keeps_the_earlier_file_and_leaves_no_temporary)
     EXPECT_EQ(read_file("/tmp/out/cfg.txt"), "old");
 }
 
+// Inside a caller's batch the export shows the batch's values and leaves the
+// batch to the caller, whose commit still writes them.
+TEST_F(Export, a_callers_open_batch_is_seen_and_kept)
+{
+    vorn_batch_begin();
+    set_baud_rate(1, 5);
+    EXPECT_GT(eeprom_export(kPath), 1);
+    EXPECT_EQ(vorn_batch_commit(), 0);
+    EXPECT_EQ(get_baud_rate(1), 5u);
+    EXPECT_NE(read_file(kPath).find("[COM1]\ncom_uart_mode=RS232\ncom_baud_rate=9600\n"), std::string::npos);
+}
+
 // A pipe at the path is written into, not replaced: its reader gets the file.
 TEST_F(Export, a_pipe_at_the_path_receives_the_file)
 {
