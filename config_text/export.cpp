@@ -10,6 +10,7 @@
 #include "config_text/rule_table.h"
 #include "config_text/text_copy.h"
 #include "store/param_batch.h"
+#include "store/store_status.h"
 #include "store/uart_record.h"
 #include "util/log.h"
 
@@ -244,7 +245,10 @@ VORN_EXPORT int eeprom_export(const char *path)
         filled = eeprom_export_data(chain);
         // Nothing was set, so the commit writes nothing; an abort would
         // discard the sets of a batch the caller has open around the export.
+        // The store status stays that of the reads.
+        int reads = vorn::store::status();
         snapshot.commit();
+        vorn::store::set_status(reads);
     }
     if (filled == 0) {
         freeSectionChain(chain);
