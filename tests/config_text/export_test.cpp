@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <stdio.h>
 #include <string.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
