@@ -246,7 +246,12 @@ VORN_EXPORT int eeprom_export(const char *path)
         vorn::store::BatchScope snapshot;
         vorn::store::UartRecordHold modules;
         filled = eeprom_export_data(chain);
-        snapshot.abort();
+        // Nothing was set, so the commit writes nothing; an abort would
+        // discard the sets of a batch the caller has open around the export.
+        // The store status stays that of the reads.
+        int reads = vorn::store::status();
+        snapshot.commit();
+        vorn::store::set_status(reads);
     }
     if (filled == 0) {
         freeSectionChain(chain);

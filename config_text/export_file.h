@@ -10,8 +10,9 @@ namespace vorn::config_text {
 
 // Writes the chain with saveToFile to a new file readable by its owner only,
 // in the directory of path, flushes it to storage and renames it over path.
-// Returns saveToFile's result, or 0 when any step failed: then path is as it
-// was and no temporary file is left.
+// A pipe or a device at path is written directly. Returns saveToFile's
+// result, or 0 when any step failed: then path is as it was and no temporary
+// file is left.
 int save_whole_file(Section *chain, const char *path);
 
 } // namespace vorn::config_text

@@ -48,7 +48,7 @@ int decimal(const char *text)
 // Base 16 the way strtol reads it ("0x" allowed); the low 8 bits count.
 uint8_t hex_byte(const char *text)
 {
-    return static_cast<uint8_t>(strtoul(text, nullptr, 16) & 0xFFu);
+    return static_cast<uint8_t>(static_cast<unsigned long>(strtol(text, nullptr, 16)) & 0xFFu);
 }
 
 bool choice_number(const Enumeration &e, const char *value, unsigned &n)

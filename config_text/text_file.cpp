@@ -26,11 +26,18 @@ bool write_line(FILE *f, const char *line, size_t len)
 }
 
 // Workstation editors may begin a file with a UTF-8 byte-order mark; it is
-// no part of the first line.
+// no part of the first line. Only a first byte that may begin the mark is
+// taken from the stream, and it is put back, so that a file arriving through
+// a pipe, which cannot be rewound, keeps its first line.
 void skip_byte_order_mark(FILE *f)
 {
-    char head[3];
-    if (fread(head, 1, sizeof head, f) != sizeof head || memcmp(head, "\xEF\xBB\xBF", sizeof head) != 0)
+    int c = getc(f);
+    if (c != 0xEF) {
+        if (c != EOF)
+            ungetc(c, f);
+        return;
+    }
+    if (getc(f) != 0xBB || getc(f) != 0xBF)
         rewind(f);
 }
 

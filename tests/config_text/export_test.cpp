@@ -13,6 +13,7 @@
 #include <errno.h>
 #include <string.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -270,15 +271,50 @@ TEST_F(Export, a_failed_save_keeps_the_earlier_file_and_leaves_no_temporary)
 {
     mkdir("/tmp/out", 0755);
     write_file("/tmp/out/cfg.txt", Bytes{'o', 'l', 'd'});
+    // The path cannot take a file: reported as a file that cannot be opened.
+    const char *cannot_open = "error: saveToFile():: cannot open file!!\nerror: eeprom_export():: cannot save file!!\n";
     std::string err = stderr_of([] { EXPECT_EQ(eeprom_export("/tmp/missing/cfg.txt"), 1); });
-    EXPECT_EQ(err, "error: eeprom_export():: cannot save file!!\n");
+    EXPECT_EQ(err, cannot_open);
     // A directory in the way: everything is written, the rename fails.
     mkdir("/tmp/out/dir.txt", 0755);
     err = stderr_of([] { EXPECT_EQ(eeprom_export("/tmp/out/dir.txt"), 1); });
-    EXPECT_EQ(err, "error: eeprom_export():: cannot save file!!\n");
+    EXPECT_EQ(err, cannot_open);
     std::vector<std::string> names = files_in("/tmp/out");
     EXPECT_EQ(names.size(), 2u) << "cfg.txt and dir.txt only";
     EXPECT_EQ(read_file("/tmp/out/cfg.txt"), "old");
+}
+
+// Inside a caller's batch the export shows the batch's values and leaves the
+// batch to the caller, whose commit still writes them.
+TEST_F(Export, a_callers_open_batch_is_seen_and_kept)
+{
+    vorn_batch_begin();
+    set_baud_rate(1, 5);
+    EXPECT_GT(eeprom_export(kPath), 1);
+    EXPECT_EQ(vorn_batch_commit(), 0);
+    EXPECT_EQ(get_baud_rate(1), 5u);
+    EXPECT_NE(read_file(kPath).find("[COM1]\ncom_uart_mode=RS232\ncom_baud_rate=9600\n"), std::string::npos);
+}
+
+// A pipe at the path is written into, not replaced: its reader gets the file.
+TEST_F(Export, a_pipe_at_the_path_receives_the_file)
+{
+    ASSERT_EQ(mkfifo("/tmp/cfg.fifo", 0600), 0);
+    pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        FILE *in = fopen("/tmp/cfg.fifo", "r");
+        FILE *out = fopen("/tmp/received.txt", "w");
+        for (int c; in && out && (c = getc(in)) != EOF;)
+            putc(c, out);
+        _exit(in && out && fclose(out) == 0 ? 0 : 1);
+    }
+    EXPECT_GT(eeprom_export("/tmp/cfg.fifo"), 1);
+    EXPECT_EQ(wait_child(reader, 10), 0);
+    struct stat st;
+    ASSERT_EQ(stat("/tmp/cfg.fifo", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(read_file("/tmp/received.txt").rfind("[Device Information (not changeable)]\n", 0), 0u);
 }
 
 TEST_F(Export, the_parameter_image_and_the_serial_module_record_are_read_once)

@@ -58,6 +58,8 @@ TEST_F(Import, each_value_is_stored_as_its_setter_takes_it)
         {"uart_mode_number", com1("com_uart_mode=3\n"), [] { return get_uart_mode(1); }, 3},
         {"ixon_hex_with_prefix", "[DNS]\n[+COM2]\ncom_ixon=0x13\n", [] { return get_ixon(2); }, 19},
         {"ixon_hex_without_prefix", "[DNS]\n[+COM2]\ncom_ixon=13\n", [] { return get_ixon(2); }, 19},
+        // Saturated like strtol: far below zero is its least number, low byte 0.
+        {"ixon_hex_far_below_zero", "[DNS]\n[+COM2]\ncom_ixon=-10000000000000000\n", [] { return get_ixon(2); }, 0},
         {"lan_mode_other_number", "[DNS]\n[SELECTLANMODE]\nselectlanmode_status=5\n",
          [] { return get_lan_mode_select(); }, 0},
         {"lan_mode_two", "[DNS]\n[SELECTLANMODE]\nselectlanmode_status=2\n", [] { return get_lan_mode_select(); }, 2},
@@ -265,6 +267,27 @@ TEST_F(Import, a_workstation_edited_file_imports_like_the_original)
     EXPECT_EQ(param_file(), image);
     EXPECT_EQ(eeprom_image(), chip);
     EXPECT_EQ(get_udp_des_port(8, 3), 4242u);
+}
+
+// A file that arrives through a pipe cannot be read twice: its first line is
+// kept whether or not it begins with a byte-order mark.
+TEST_F(Import, a_file_read_from_a_pipe_imports_whole)
+{
+    struct Row {
+        const char *text;
+        Bytes stored;
+    };
+    for (const Row &r : {Row{"[DNS]\nDNS1=192.0.2.98\n", {192, 0, 2, 98}},
+                         Row{"\xEF\xBB\xBF[DNS]\nDNS1=192.0.2.99\n", {192, 0, 2, 99}}}) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        ASSERT_EQ(write(fds[1], r.text, strlen(r.text)), static_cast<ssize_t>(strlen(r.text)));
+        close(fds[1]);
+        std::string path = "/dev/fd/" + std::to_string(fds[0]);
+        capture([&] { EXPECT_EQ(eeprom_import(path.c_str()), 0) << r.text; });
+        close(fds[0]);
+        EXPECT_EQ(eeprom(628, 4), r.stored) << r.text;
+    }
 }
 
 // The write step on a chain the caller built: the walk starts at DNS, so a
