@@ -11,7 +11,7 @@
 // transfers (opens of the device), serial-module reads (opens of its device)
 // and all system calls, less those of a run of no case. Wall time is the mean
 // of ROUNDS runs in this process, without strace.
-#include "tests/support/factory_sequence.h"
+#include "bench/factory_sequence.h"
 #include "vorncfg/store.h"
 
 #include <stdio.h>

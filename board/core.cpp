@@ -36,7 +36,7 @@ int raw_close(int fd)
 namespace {
 
 const char *const kFaultNames[] = {
-#define VORN_FAULT(name, what) #name,
+#define VORN_FAULT(name, value, what) #name,
 #include "board/faults.def"
 #undef VORN_FAULT
 };

@@ -26,7 +26,7 @@ int raw_close(int fd);
 // ------------------------------------------------------------ fault switches
 
 enum class Fault {
-#define VORN_FAULT(name, what) name,
+#define VORN_FAULT(name, value, what) name,
 #include "board/faults.def"
 #undef VORN_FAULT
 };

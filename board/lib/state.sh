@@ -49,14 +49,15 @@ identity_lines() {
   return 0
 }
 
-# init_state DIR PROFILE_FILE
+# init_state DIR PROFILE_FILE PROFILES_DIR (where a profile finds the others,
+# as $BOARD_PROFILES)
 init_state() {
   local dir=$1 profile=$2
   rm -rf "$dir"
   mkdir -p "$dir"/{jffs2,web,tmp,etc,fault,journal,shared,link,factory}
   (
     set -e
-    BOARD_PROFILES=$(dirname "$profile")
+    BOARD_PROFILES=$3
     # shellcheck source=/dev/null
     source "$profile"
     head -c $EEPROM_SIZE /dev/zero | tr '\0' '\377' >"$dir/eeprom.bin"

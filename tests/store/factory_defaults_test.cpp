@@ -3,10 +3,10 @@
 // set, on units that differ (modules, identity, every byte of both stores).
 #include "tests/support/unit.h"
 
+#include "bench/factory_sequence.h"
 #include "board/control.h"
 #include "board/paths.h"
 #include "store/factory_settings.h"
-#include "tests/support/factory_sequence.h"
 #include "vorncfg/store.h"
 
 #include <errno.h>

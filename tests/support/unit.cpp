@@ -162,7 +162,7 @@ void set_driver_type(uint8_t value) { overwrite(VORN_BOARD_DRIVER, {value}); }
 void set_fault(const char *name, const std::string &content)
 {
     static const char *const known[] = {
-#define VORN_FAULT(fault, what) #fault,
+#define VORN_FAULT(fault, value, what) #fault,
 #include "board/faults.def"
 #undef VORN_FAULT
     };

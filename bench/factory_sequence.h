@@ -1,6 +1,6 @@
 // Part of both the factory-defaults test and its benchmark.
-#ifndef VORN_TESTS_SUPPORT_FACTORY_SEQUENCE_H
-#define VORN_TESTS_SUPPORT_FACTORY_SEQUENCE_H
+#ifndef VORN_BENCH_FACTORY_SEQUENCE_H
+#define VORN_BENCH_FACTORY_SEQUENCE_H
 
 namespace vorn::test {
 

@@ -2,7 +2,7 @@
 // calls they stand for, one call per step, every set written on its own: what
 // the batched routines must match byte for byte, and what they are measured
 // against.
-#include "tests/support/factory_sequence.h"
+#include "bench/factory_sequence.h"
 
 #include "store/factory_settings.h"
 #include "vorncfg/store.h"
