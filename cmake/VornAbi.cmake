@@ -40,3 +40,24 @@ function(vorn_version_script target)
   endif()
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
 endfunction()
+
+# The library's calls of its own functions bind inside it, as glibc's do: the
+# dynamic list names the only symbols that stay interposable (the hooks given)
+# and --dynamic-list-data adds every data object, which must stay reachable
+# through its symbol (a program's copy relocation holds the one in use). Every
+# other function is bound locally at link time, whichever compiler made the
+# call: no symbol lookup at load, and a program's function of the same name
+# is not the library's.
+#   vorn_bind_inside(TARGET HOOK...)
+function(vorn_bind_inside target)
+  set(body "{\n")
+  foreach(n IN LISTS ARGN)
+    string(APPEND body "  ${n};\n")
+  endforeach()
+  string(APPEND body "};\n")
+  set(list ${PROJECT_BINARY_DIR}/vorncfg.hooks)
+  file(WRITE ${list}.tmp "${body}")
+  file(COPY_FILE ${list}.tmp ${list} ONLY_IF_DIFFERENT)
+  target_link_options(${target} PRIVATE LINKER:--dynamic-list=${list} LINKER:--dynamic-list-data)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${list})
+endfunction()

@@ -1,17 +1,28 @@
-// The item rule tables. data_list is built at compile time from three parts
-// written once each: the rows before the port blocks, one COM block template
-// (predecessors relative to the block) and one +COM block template, and the
-// rows after the port blocks. The sixteen COM and +COM blocks are expanded
-// from the templates, so they cannot drift apart, and every id and
-// predecessor text comes from one pool of decimal texts. The whole table is
-// a constant expression: it lands in read-only data, with no start-up code.
+// The item rule tables. data_list is written once each from three parts: the
+// rows before the port blocks, one COM block template (predecessors relative
+// to the block) and one +COM block template, and the rows after the port
+// blocks. The sixteen COM and +COM blocks are expanded from the templates, so
+// they cannot drift apart, and every id and predecessor text comes from one
+// pool of decimal texts.
+//
+// The expansion runs at compile time, into compact rows: each text is a 16-bit
+// offset into one blob of distinct texts, so the file carries no pointer, and
+// no relocation, per field. The library's constructor turns the rows into the
+// exported pointer tables once, when the library is loaded.
+// The exported tables are const to their callers but filled here at load:
+// this file defines them writable, under their exported names.
+#define data_list vorn_data_list_as_declared
+#define data_list_reserve vorn_data_list_reserve_as_declared
 #include <vorncfg/config_text.h>
+#undef data_list
+#undef data_list_reserve
 
 #include "abi/export.h"
 #include "config_text/rule_table.h"
 #include "util/number_text.h"
 
 #include <stddef.h>
+#include <stdint.h>
 
 namespace vorn::config_text {
 namespace {
@@ -394,31 +405,8 @@ constexpr bool preds_point_back()
 }
 static_assert(preds_point_back(), "a predecessor must be an earlier row of the same section");
 
-} // namespace
-} // namespace vorn::config_text
-
-using vorn::config_text::row;
-
-// Expands to row(b), row(b + 1), ... : one initialiser per row.
-#define VORN_ROWS1(b) row(b),
-#define VORN_ROWS2(b) VORN_ROWS1(b) VORN_ROWS1((b) + 1)
-#define VORN_ROWS4(b) VORN_ROWS2(b) VORN_ROWS2((b) + 2)
-#define VORN_ROWS8(b) VORN_ROWS4(b) VORN_ROWS4((b) + 4)
-#define VORN_ROWS16(b) VORN_ROWS8(b) VORN_ROWS8((b) + 8)
-#define VORN_ROWS32(b) VORN_ROWS16(b) VORN_ROWS16((b) + 16)
-#define VORN_ROWS64(b) VORN_ROWS32(b) VORN_ROWS32((b) + 32)
-#define VORN_ROWS128(b) VORN_ROWS64(b) VORN_ROWS64((b) + 64)
-#define VORN_ROWS256(b) VORN_ROWS128(b) VORN_ROWS128((b) + 128)
-#define VORN_ROWS512(b) VORN_ROWS256(b) VORN_ROWS256((b) + 256)
-#define VORN_ROWS1024(b) VORN_ROWS512(b) VORN_ROWS512((b) + 512)
-
-#pragma GCC visibility push(default)
-
-// constexpr: every row must be a constant, so the table is static data.
-constexpr ItemRule data_list[] = {
-    VORN_ROWS1024(0) VORN_ROWS256(1024) VORN_ROWS32(1280) VORN_ROWS2(1312) VORN_ROWS1(1314)};
-
-constexpr ItemRule data_list_reserve[] = {
+// The 12 device-information rows that only the export writes.
+constexpr ItemRule kReserveRows[] = {
     {"1",  "Device Information (not changeable)", "Kernel Version",  "0", "0", "0", "0", ""},
     {"2",  "Device Information (not changeable)", "AP Version",      "0", "0", "0", "0", ""},
     {"3",  "LAN1 Settings (not changeable)",      "MAC Address",     "0", "0", "0", "0", ""},
@@ -432,7 +420,120 @@ constexpr ItemRule data_list_reserve[] = {
     {"11", "LAN2 Settings (not changeable)",      "Subnet Mask",     "0", "0", "0", "0", ""},
     {"12", "LAN2 Settings (not changeable)",      "Default Gateway", "0", "0", "0", "0", ""},
 };
+constexpr size_t kReserveCount = sizeof kReserveRows / sizeof kReserveRows[0];
+
+// ---- compact rows ----------------------------------------------------------
+
+constexpr size_t kFields = 8;
+constexpr uint16_t kNull = 0xFFFF; // the null texts of the unused rows
+
+constexpr size_t kCompactRows = kFilled + kReserveCount; // the filled rows of data_list, then data_list_reserve
+
+constexpr ItemRule compact_source(size_t r) { return r < kFilled ? row(r) : kReserveRows[r - kFilled]; }
+
+// Interns texts into a blob, each distinct text once, through an open
+// addressing table on the text's hash.
+template <size_t Capacity>
+struct Interner {
+    static constexpr size_t kSlots = 4096; // a power of two, well above the distinct texts
+    char blob[Capacity] = {};
+    size_t used = 0;
+    uint16_t slot[kSlots] = {}; // offset + 1 of the slot's text, 0 for free
+
+    constexpr size_t put(const char *text)
+    {
+        size_t h = 5381;
+        for (const char *c = text; *c != '\0'; ++c)
+            h = (h * 33 + static_cast<unsigned char>(*c)) & 0xFFFFFF;
+        for (h &= kSlots - 1; slot[h] != 0; h = (h + 1) & (kSlots - 1))
+            if (same_text(blob + slot[h] - 1, text))
+                return slot[h] - 1u;
+        const size_t at = used;
+        do
+            blob[used++] = *text;
+        while (*text++ != '\0');
+        slot[h] = static_cast<uint16_t>(at + 1);
+        return at;
+    }
+};
+
+template <size_t Capacity>
+constexpr void put_row(Interner<Capacity> &texts, size_t r, uint16_t (&to)[kFields])
+{
+    const ItemRule from = compact_source(r);
+    const char *const fields[kFields] = {from.id,  from.section, from.item, from.isip,
+                                         from.min, from.max,     from.pred, from.enable};
+    for (size_t f = 0; f < kFields; ++f)
+        to[f] = static_cast<uint16_t>(texts.put(fields[f]));
+}
+
+// The blob's size, from a first pass with room for as much as 16-bit offsets
+// reach (a larger blob fails the compilation here).
+constexpr size_t blob_size()
+{
+    Interner<kNull> pass{};
+    uint16_t ignored[kFields] = {};
+    for (size_t r = 0; r < kCompactRows; ++r)
+        put_row(pass, r, ignored);
+    return pass.used;
+}
+constexpr size_t kBlobSize = blob_size();
+
+struct CompactTables {
+    char blob[kBlobSize];
+    uint16_t rows[kCompactRows][kFields];
+};
+
+constexpr CompactTables compact()
+{
+    Interner<kBlobSize> texts{};
+    CompactTables out{};
+    for (size_t r = 0; r < kCompactRows; ++r)
+        put_row(texts, r, out.rows[r]);
+    for (size_t i = 0; i < kBlobSize; ++i)
+        out.blob[i] = texts.blob[i];
+    return out;
+}
+
+constexpr CompactTables kCompact = compact();
+
+void expand(const uint16_t (&from)[kFields], ItemRule &to)
+{
+    const char **field[kFields] = {&to.id,  &to.section, &to.item, &to.isip,
+                                   &to.min, &to.max,     &to.pred, &to.enable};
+    for (size_t f = 0; f < kFields; ++f)
+        *field[f] = from[f] == kNull ? nullptr : kCompact.blob + from[f];
+}
+
+} // namespace
+} // namespace vorn::config_text
+
+#pragma GCC visibility push(default)
+
+extern "C" {
+ItemRule data_list[vorn::config_text::kRuleRows];           // rows past the filled ones stay null
+ItemRule data_list_reserve[vorn::config_text::kReserveCount];
+}
 
 #pragma GCC visibility pop
 
-static_assert(sizeof data_list / sizeof data_list[0] == vorn::config_text::kRuleRows, "");
+static_assert(vorn::config_text::kReserveCount == 12, "the size the public header declares");
+
+namespace vorn::config_text {
+namespace {
+
+// Runs when the library is loaded, before any caller can reach the tables.
+// It writes through the exported symbols as the dynamic linker bound them:
+// when a program that is not position-independent holds its own copy of a
+// table (a copy relocation, made from this library's empty one), that copy
+// is the one the program and the library read, and it is the one filled.
+__attribute__((constructor)) void fill_rule_tables()
+{
+    for (size_t r = 0; r < kFilled; ++r)
+        expand(kCompact.rows[r], data_list[r]);
+    for (size_t r = 0; r < kReserveCount; ++r)
+        expand(kCompact.rows[kFilled + r], data_list_reserve[r]);
+}
+
+} // namespace
+} // namespace vorn::config_text

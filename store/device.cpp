@@ -47,6 +47,15 @@ void read_board_device(const char *path, void *buf, size_t n)
 using vorn::store::read_uart_record;
 using vorn::store::UartRecord;
 
+// The record, for a query that gives 0 when it cannot be read (the reason
+// stays in the store status): a failed reading is no module record, and its
+// zeros must not pass for fitted modules of code 0.
+bool read_record(UartRecord &r)
+{
+    r = read_uart_record();
+    return vorn::store::status() == 0;
+}
+
 static_assert(sizeof(UartRecord::bytes) == kUartRecordSize, "the record the board driver delivers");
 
 // A missing module (0xFF) keeps the low bits 7: "offers nothing".
@@ -78,11 +87,14 @@ namespace vorn::store {
 
 UartRecord read_uart_record()
 {
-    if (const UartRecord *held = held_uart_record())
+    if (const UartRecord *held = held_uart_record()) {
+        set_status(0);
         return *held;
+    }
     UartRecord r = {};
     read_board_device(kUartModeDevice, r.bytes, sizeof r.bytes);
-    keep_uart_record(r);
+    if (status() == 0) // a failed reading is not kept: the next query tries again
+        keep_uart_record(r);
     return r;
 }
 
@@ -110,11 +122,18 @@ int allowed_mode(const UartRecord &r, int port, int mode)
 VORN_EXPORT void get_model_name(char *buffer)
 {
     uint8_t field[kModelNameSize] = {};
-    vorn::store::eeprom_read(kModelNameOffset, field, sizeof field);
+    // A name that cannot be read gives zeros; a short one the bytes that came.
+    bool named = vorn::store::eeprom_read(kModelNameOffset, field, sizeof field);
     int read = vorn::store::status();
     for (size_t i = 0; i < sizeof field; i++)
         buffer[i] = field[i] == 0xFF ? 0 : static_cast<char>(field[i]);
+    if (!named && read != EIO)
+        return;
     int count = get_com_number();
+    if (count == 0) { // no module record: no port count, no name
+        memset(buffer, 0, kModelNameSize);
+        return;
+    }
     if (read != 0)
         vorn::store::set_status(read); // the first failure is the one to report
     if (count < 1 || count > 16)
@@ -131,29 +150,54 @@ VORN_EXPORT char *get_model_type(char *buffer)
 
 VORN_EXPORT int get_com_number(void)
 {
-    UartRecord r = read_uart_record();
+    UartRecord r;
+    if (!read_record(r))
+        return 0;
     int sum = (r.module1() != kNoModule ? 1 : 0) + (r.module2() != kNoModule ? 3 : 0);
     return (sum == 1 || sum == 3) ? 8 : 16;
 }
 
-VORN_EXPORT int get_com_module1(void) { return read_uart_record().module1() != kNoModule; }
-VORN_EXPORT int get_com_module2(void) { return read_uart_record().module2() != kNoModule; }
-VORN_EXPORT int get_com_module_type1(void) { return read_uart_record().module1() & 7; }
-VORN_EXPORT int get_com_module_type2(void) { return read_uart_record().module2() & 7; }
+VORN_EXPORT int get_com_module1(void)
+{
+    UartRecord r;
+    return read_record(r) && r.module1() != kNoModule;
+}
+VORN_EXPORT int get_com_module2(void)
+{
+    UartRecord r;
+    return read_record(r) && r.module2() != kNoModule;
+}
+VORN_EXPORT int get_com_module_type1(void)
+{
+    UartRecord r;
+    return read_record(r) ? r.module1() & 7 : 0;
+}
+VORN_EXPORT int get_com_module_type2(void)
+{
+    UartRecord r;
+    return read_record(r) ? r.module2() & 7 : 0;
+}
 
-VORN_EXPORT int get_rs232_exist(int port) { return vorn::store::rs232_exists(read_uart_record(), port); }
+VORN_EXPORT int get_rs232_exist(int port)
+{
+    UartRecord r;
+    return read_record(r) ? vorn::store::rs232_exists(r, port) : 0;
+}
 VORN_EXPORT int get_rs422_exist(int port)
 {
-    return availability(module_code_for_port(read_uart_record(), port), port).rs422;
+    UartRecord r;
+    return read_record(r) ? availability(module_code_for_port(r, port), port).rs422 : 0;
 }
 VORN_EXPORT int get_rs485_exist(int port)
 {
-    return availability(module_code_for_port(read_uart_record(), port), port).rs485;
+    UartRecord r;
+    return read_record(r) ? availability(module_code_for_port(r, port), port).rs485 : 0;
 }
 
 VORN_EXPORT int check_uart_mode_exist(int port, int mode)
 {
-    return vorn::store::allowed_mode(read_uart_record(), port, mode);
+    UartRecord r;
+    return read_record(r) ? vorn::store::allowed_mode(r, port, mode) : 0;
 }
 
 VORN_EXPORT int get_driver_type(void)

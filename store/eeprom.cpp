@@ -40,13 +40,22 @@ int transfer(uint32_t offset, uint8_t *buf, size_t n, Dir dir, EepromOpen mode)
     int fd = open_device(mode, err);
     if (fd < 0)
         return err;
+    // An interrupted call moved nothing and is made again, as the parameter
+    // file's transfers are.
     int32_t pos = static_cast<int32_t>(offset);
-    if (::ioctl(fd, kEepromSeek, &pos) < 0) {
+    int placed;
+    do
+        placed = ::ioctl(fd, kEepromSeek, &pos);
+    while (placed < 0 && errno == EINTR);
+    if (placed < 0) {
         err = errno;
         ::close(fd);
         return err;
     }
-    ssize_t done = dir == Dir::read ? ::read(fd, buf, n) : ::write(fd, buf, n);
+    ssize_t done;
+    do
+        done = dir == Dir::read ? ::read(fd, buf, n) : ::write(fd, buf, n);
+    while (done < 0 && errno == EINTR);
     if (done < 0)
         err = errno;
     else if (static_cast<size_t>(done) != n)
@@ -62,8 +71,8 @@ bool eeprom_read(uint32_t offset, uint8_t *buf, size_t n)
     uint8_t local[kEepromMaxTransfer] = {};
     int err = transfer(offset, local, n, Dir::read, EepromOpen::retry);
     set_status(err);
-    // A short read still hands over what came, the rest as zeros.
-    if (err == 0 || err == EIO)
+    // A failed read hands over zeros, a short one what came and zeros after.
+    if (err != ERANGE)
         memcpy(buf, local, n);
     return err == 0;
 }

@@ -19,7 +19,8 @@ enum class EepromOpen {
 
 // Reads n bytes (n <= 16) at offset into buf. Bytes the device does not
 // deliver read as zero (and the status says EIO); when the device could not
-// be opened or positioned, buf is left untouched.
+// be opened, positioned or read, buf is all zeros. Only n > 16 (ERANGE)
+// leaves buf untouched.
 bool eeprom_read(uint32_t offset, uint8_t *buf, size_t n);
 
 // Writes n bytes (n <= 16) from buf at offset. Nothing is written when the

@@ -11,7 +11,9 @@ namespace vorn::store {
 
 namespace {
 
-// A failed read leaves buf as it was (zeros for the callers here).
+// A failed read leaves buf as it was: zeros for the callers here, so a getter
+// whose store cannot be read gives zeros (a short EEPROM read: the bytes that
+// came, then zeros).
 bool store_read(const Param &p, uint32_t offset, uint8_t *buf)
 {
     if (p.store == Store::eeprom)
@@ -68,8 +70,8 @@ void get_field(const Param &p, void *dst, unsigned index, unsigned group)
     if (refuse_index(p, index, group))
         return;
     uint8_t buf[kFieldMax] = {};
-    if (store_read(p, offset_of(p, index, group), buf))
-        memcpy(dst, buf, p.width);
+    store_read(p, offset_of(p, index, group), buf);
+    memcpy(dst, buf, p.width);
 }
 
 void set_field(const Param &p, const void *src, unsigned index, unsigned group, EepromOpen open)

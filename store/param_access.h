@@ -18,11 +18,13 @@ bool refuse_index(const Param &p, unsigned index, unsigned group);
 
 // Every function below sets the store status (store/store_status.h).
 
-// Numeric rows (byte, word, dword). A refused index reads as 0.
+// Numeric rows (byte, word, dword). A refused index, and a read that failed,
+// give 0.
 uint32_t get_number(const Param &p, unsigned index = 0, unsigned group = 0);
 void set_number(const Param &p, uint32_t value, unsigned index = 0, unsigned group = 0);
 
-// Field rows: exactly p.width bytes. A refused index leaves dst untouched.
+// Field rows: exactly p.width bytes. A read that failed gives zeros; only a
+// refused index leaves dst untouched.
 void get_field(const Param &p, void *dst, unsigned index = 0, unsigned group = 0);
 void set_field(const Param &p, const void *src, unsigned index = 0, unsigned group = 0,
                EepromOpen open = EepromOpen::retry);

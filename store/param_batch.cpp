@@ -13,7 +13,6 @@
 #include "vorncfg/store.h"
 
 #include <errno.h>
-#include <mutex>
 #include <pthread.h>
 #include <string.h>
 
@@ -26,7 +25,7 @@ namespace {
 constexpr size_t kMaxEdit = 64;
 
 struct Batch {
-    std::mutex mutex;
+    pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
     unsigned depth = 0;
     bool doomed = false;  // an inner abort: the outermost commit writes nothing
     bool pending = false; // some set was recorded
@@ -62,29 +61,42 @@ void apply(uint8_t *image, void *)
 // A child made by fork is another process and starts outside any batch: sets
 // it makes must not vanish into a copy of its parent's pending changes. The
 // mutex is held across the fork so that the child's copy is never mid-change.
-void before_fork() { g_batch.mutex.lock(); }
-void after_fork_in_parent() { g_batch.mutex.unlock(); }
+void before_fork() { pthread_mutex_lock(&g_batch.mutex); }
+void after_fork_in_parent() { pthread_mutex_unlock(&g_batch.mutex); }
 void after_fork_in_child()
 {
     g_batch.depth = 0;
     g_batch.pending = g_batch.have_snapshot = g_batch.doomed = false;
-    g_batch.mutex.unlock();
+    pthread_mutex_unlock(&g_batch.mutex);
 }
+
+// The batch's lock as a scope. pthread, not std::mutex: the library needs
+// nothing of the C++ runtime at run time.
+class Hold {
+public:
+    Hold() { pthread_mutex_lock(&g_batch.mutex); }
+    ~Hold() { pthread_mutex_unlock(&g_batch.mutex); }
+    Hold(const Hold &) = delete;
+    Hold &operator=(const Hold &) = delete;
+};
+
+pthread_once_t g_fork_hooks = PTHREAD_ONCE_INIT;
+
+void install_fork_hooks() { pthread_atfork(before_fork, after_fork_in_parent, after_fork_in_child); }
 
 } // namespace
 
 void batch_begin()
 {
-    static const int fork_hooks = pthread_atfork(before_fork, after_fork_in_parent, after_fork_in_child);
-    (void)fork_hooks;
-    std::lock_guard<std::mutex> hold(g_batch.mutex);
+    pthread_once(&g_fork_hooks, install_fork_hooks);
+    Hold hold;
     if (g_batch.depth++ == 0)
         g_batch.clear();
 }
 
 int batch_commit()
 {
-    std::lock_guard<std::mutex> hold(g_batch.mutex);
+    Hold hold;
     if (g_batch.depth == 0) {
         set_status(EINVAL);
         return -1;
@@ -105,7 +117,7 @@ int batch_commit()
 
 void batch_abort()
 {
-    std::lock_guard<std::mutex> hold(g_batch.mutex);
+    Hold hold;
     if (g_batch.depth == 0)
         return;
     if (--g_batch.depth > 0)
@@ -116,7 +128,7 @@ void batch_abort()
 
 bool batch_read(uint32_t offset, void *dst, size_t len, bool *ok)
 {
-    std::lock_guard<std::mutex> hold(g_batch.mutex);
+    Hold hold;
     if (g_batch.depth == 0)
         return false;
     // A snapshot that could not be read is tried again by the next get.
@@ -136,7 +148,7 @@ bool batch_read(uint32_t offset, void *dst, size_t len, bool *ok)
 
 bool batch_write(uint32_t offset, const void *src, size_t len, bool *ok)
 {
-    std::lock_guard<std::mutex> hold(g_batch.mutex);
+    Hold hold;
     if (g_batch.depth == 0)
         return false;
     const uint8_t *bytes = static_cast<const uint8_t *>(src);
@@ -152,7 +164,7 @@ bool batch_write(uint32_t offset, const void *src, size_t len, bool *ok)
 
 bool batch_modify(uint32_t offset, size_t len, FieldEdit edit, void *ctx, bool *ok)
 {
-    std::lock_guard<std::mutex> hold(g_batch.mutex);
+    Hold hold;
     if (g_batch.depth == 0)
         return false;
     bool fits = len <= kMaxEdit;

@@ -263,13 +263,12 @@ bool param_read(uint32_t offset, void *dst, size_t len)
     if (!in_image(offset, len))
         return fail(ERANGE) == 0;
     bool ok;
-    if (batch_read(offset, dst, len, &ok))
-        return ok;
     uint8_t image[kImageSize];
-    if (!image_load(image))
-        return false;
-    memcpy(dst, image + offset, len);
-    return true;
+    if (!batch_read(offset, dst, len, &ok) && (ok = image_load(image)))
+        memcpy(dst, image + offset, len);
+    if (!ok)
+        memset(dst, 0, len); // a failed read reads as zeros
+    return ok;
 }
 
 bool param_modify(uint32_t offset, size_t len, FieldEdit edit, void *ctx)

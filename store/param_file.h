@@ -17,9 +17,9 @@ constexpr size_t kImageSize = 7020;
 // Each of these sets the store status (store/store_status.h): 0, ERANGE for a
 // range outside the image, or why the file could not be read or replaced.
 
-// Copies len bytes at offset of the image into dst. Returns false, copying
-// nothing, when the range does not lie inside the image or the file could not
-// be read. A missing file reads as zeros.
+// Copies len bytes at offset of the image into dst. Returns false when the
+// range does not lie inside the image (dst untouched) or the file could not
+// be read (dst all zeros). A missing file reads as zeros.
 bool param_read(uint32_t offset, void *dst, size_t len);
 
 // Replaces len bytes at offset of the image. Returns false when the range

@@ -26,9 +26,8 @@ VORN_EXPORT unsigned int get_uart_mode(unsigned int port)
     if (vorn::store::refuse_index(uart_mode, port, 0))
         return 0;
     unsigned int stored = vorn::store::get_number(uart_mode, port);
-    int read = vorn::store::status();
-    int allowed = check_uart_mode_exist(static_cast<int>(port), static_cast<int>(stored));
-    if (read != 0)
-        vorn::store::set_status(read); // the first failure is the one to report
-    return static_cast<unsigned int>(allowed);
+    if (vorn::store::status() != 0)
+        return 0; // a stored mode that cannot be read gives 0, not a mode
+    // 0, with the reason in the status, when the module record cannot be read
+    return static_cast<unsigned int>(check_uart_mode_exist(static_cast<int>(port), static_cast<int>(stored)));
 }

@@ -38,9 +38,9 @@ int positioned(const char *path, const char *mode, long offset, Transfer transfe
 
 } // namespace
 
-VORN_EXPORT void open_fs(void) {}
+VORN_EXPORT_HOOK void open_fs(void) {}
 
-VORN_EXPORT void close_fs(void) { sleep(1); }
+VORN_EXPORT_HOOK void close_fs(void) { sleep(1); }
 
 VORN_EXPORT FILE *safe_fopen(const char *path, const char *mode)
 {

@@ -13,8 +13,10 @@
  * open that fails because the device or the flash is not there yet is retried
  * every 10 ms (set_username alone tries once), for at most a bound set when
  * the library is built (VORN_STORE_WAIT_MS, 10 s unless the build says
- * otherwise); then the accessor gives up. A failed getter leaves a
- * destination buffer untouched and a numeric getter returns 0. */
+ * otherwise); then the accessor gives up. A getter whose store access fails
+ * fills its destination buffer with zeros (a short EEPROM read: the bytes
+ * that came, then zeros) and a numeric getter returns 0; only a refused index
+ * leaves a buffer untouched. */
 #ifndef VORNCFG_STORE_H
 #define VORNCFG_STORE_H
 
@@ -37,8 +39,8 @@ extern int gsm_uart_key;
 
 /* Copies length bytes at offset of the image into buffer (missing file bytes
  * read as zero; a missing file is created empty where /jffs2 allows it).
- * Returns buffer. A range beyond the 7020-byte image, or a file that cannot be
- * read, copies nothing; vorn_store_status() says which. */
+ * Returns buffer. A range beyond the 7020-byte image copies nothing; a file
+ * that cannot be read gives zeros; vorn_store_status() says which. */
 void *read_from_flash(unsigned int offset, void *buffer, unsigned int length);
 
 /* Stores length bytes at offset of the image; every other byte, and any tail

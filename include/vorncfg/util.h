@@ -1,23 +1,5 @@
 /* Conversions, network state and utilities: port-list and address text, the
- * diagnostic log, file helpers and the switch shell.
- *
- * The diagnostic writer is exported as `log`, the name of the C library's
- * maths function, and as vorn_log. Both may live in one process:
- *   - A C caller that does not use <math.h> includes this header and calls
- *     log(flags, format, ...). The declaration below gives log() the
- *     assembler name vorn_log, so the caller's program never refers to the
- *     symbol `log` and reaches our writer whatever the link or load order.
- *   - A caller that needs <math.h> (and any C++ caller whose headers pull in
- *     <cmath>) defines VORNCFG_NO_LOG_DECL before including this header and
- *     calls vorn_log(); log() then stays the maths function for that
- *     translation unit.
- *   - Link the maths library ahead of ours, as pkg-config's Libs and the CMake
- *     target vorncfg::vorncfg do: -Wl,--push-state,--no-as-needed,-lm,--pop-state
- *     -lvorncfg. Then every reference a program has to the symbol `log`
- *     (std::log, a maths library call, a fuzzer's scheduler) binds to the
- *     maths function. Linked by hand, give the same flags in that order.
- *   - The symbol `log` stays exported by that name for programs that look it
- *     up (dlsym on this library). */
+ * diagnostic log, file helpers and the switch shell. */
 #ifndef VORNCFG_UTIL_H
 #define VORNCFG_UTIL_H
 
@@ -102,7 +84,18 @@ int is_multicast_addr(const unsigned char *mac);
 /* ---- end of port lists and address text -------------------------------- */
 
 
-/* ---- diagnostic log ------------------------------------------------------ */
+/* ---- diagnostic log ------------------------------------------------------
+ * The writer is exported twice: as vorn_log, which this header declares, and
+ * as `log`, the name of the maths function, which it leaves to <math.h>,
+ * <cmath>, <random> and <complex>, so either may be included before or after
+ * this header. A C translation unit that does not use the maths log and is
+ * written against the plain name defines VORNCFG_LOG_AS_LOG before including
+ * this header: log() is then declared as our writer, bound to the symbol
+ * vorn_log, so the program never refers to the symbol `log`.
+ *   Link the maths library ahead of ours, as pkg-config's Libs and the CMake
+ * target vorncfg::vorncfg do (-lm -lvorncfg): a program's own reference to the
+ * symbol `log` (a maths call) then binds to the maths function. The symbol
+ * `log` stays exported for programs that look it up (dlsym). */
 
 /* Flag word: bits 0..2 the level (1 "info: ", 2 "debug: ", 4 "error: " prefix,
  * other values none); a message is written only when bit 2 (4) is set; bit 3
@@ -114,7 +107,7 @@ void vorn_log(unsigned int flags, const char *format, ...)
 #endif
     ;
 
-#ifndef VORNCFG_NO_LOG_DECL
+#ifdef VORNCFG_LOG_AS_LOG
 #if defined(__clang__)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wincompatible-library-redeclaration"
@@ -122,8 +115,7 @@ void vorn_log(unsigned int flags, const char *format, ...)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wbuiltin-declaration-mismatch"
 #endif
-/* The same writer as vorn_log, under its historical name; calls bind to the
- * symbol vorn_log (see the top of this header). */
+/* The same writer as vorn_log, under its historical name (opt-in, above). */
 #if defined(__GNUC__)
 void log(unsigned int flags, const char *format, ...) __asm__("vorn_log")
     __attribute__((format(printf, 2, 3)));
@@ -137,7 +129,12 @@ void log(unsigned int flags, const char *format, ...);
 #endif
 #endif
 
-/* ---- file helpers -------------------------------------------------------- */
+/* ---- file helpers --------------------------------------------------------
+ * open_fs and close_fs are the library's two hooks: a program may define its
+ * own (a flash file system that needs other pacing), and every call the
+ * library makes of them, from the wrappers below, reaches the program's. No
+ * other exported function can be replaced this way: the library's calls of
+ * its own functions always reach its own definitions. */
 
 /* Does nothing; called before every write-mode open and every unlink. */
 void open_fs(void);

@@ -150,7 +150,7 @@ TEST_F(StoreStatusTest, a_get_through_a_dangling_link_creates_nothing_outside_jf
     get_des_ip(1, ip);
     EXPECT_EQ(vorn_store_status(), ELOOP);
     EXPECT_FALSE(exists("/tmp/outside_image"));
-    EXPECT_EQ(Bytes(ip, ip + 4), (Bytes{1, 2, 3, 4})) << "a failed getter leaves the buffer untouched";
+    EXPECT_EQ(Bytes(ip, ip + 4), Bytes(4, 0)) << "a failed getter gives zeros";
 }
 
 TEST_F(StoreStatusTest, whatever_is_planted_at_the_temporary_name_is_removed_not_followed)

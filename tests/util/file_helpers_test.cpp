@@ -2,7 +2,6 @@
 // the whole-file copy with its system-log reports.
 #include "tests/support/unit.h"
 
-#define VORNCFG_NO_LOG_DECL
 #include <vorncfg/util.h>
 
 #include <gtest/gtest.h>

@@ -1,8 +1,7 @@
 /* A C caller that needs both the maths function log() and the library's
- * diagnostic writer: it includes <math.h> and asks the header to leave the
- * name log to the maths library, calling the writer as vorn_log. */
+ * diagnostic writer: it includes <math.h> beside our header, which leaves the
+ * name log to the maths library, and calls the writer as vorn_log. */
 #include <math.h>
-#define VORNCFG_NO_LOG_DECL
 #include <vorncfg/vorncfg.h>
 
 #include <stdio.h>

@@ -1,4 +1,5 @@
 /* A C caller that uses only our header calls the writer as log(). */
+#define VORNCFG_LOG_AS_LOG
 #include <vorncfg/util.h>
 
 int main(void)

@@ -3,8 +3,7 @@
 #include "tests/support/capture.h"
 
 // This program also sees <cmath> (through GoogleTest): the writer is called
-// by its second name.
-#define VORNCFG_NO_LOG_DECL
+// by its own name.
 #include <vorncfg/util.h>
 
 #include <gtest/gtest.h>

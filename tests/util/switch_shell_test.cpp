@@ -3,7 +3,6 @@
 #include "tests/support/capture.h"
 #include "tests/support/unit.h"
 
-#define VORNCFG_NO_LOG_DECL
 #include <vorncfg/util.h>
 
 #include <gtest/gtest.h>
