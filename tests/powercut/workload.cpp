@@ -8,7 +8,7 @@
 //       "pc: ack SEQ DIGEST", DIGEST naming the whole image it stores
 //   powercut_workload sweep WORKLOAD SEED SEQ HALT_AFTER
 //       one operation with the flash armed to stop the machine after
-//       HALT_AFTER program or erase operations (-1: not armed; it prints how
+//       HALT_AFTER program or erase operations (0: not armed; it prints how
 //       many the operation took: "pc: flash-ops N")
 //   powercut_workload check LAST INFLIGHT
 //       after a power cut: the file must be the whole image of digest LAST
@@ -16,7 +16,9 @@
 //       was in flight), and nothing may be left under /jffs2 that a later
 //       write would trip over
 //   powercut_workload cost WORKLOAD SEED COUNT
-//       COUNT operations and what the flash paid for them
+//       COUNT operations on a flash that has filled, and what the flash
+//       paid for them: "pc: cost WORKLOAD ops N program_ops N program_bytes N
+//       erase_ops N"
 //   powercut_workload export DIR
 //       the two configuration files the import workload alternates between
 //
@@ -32,9 +34,11 @@
 // operation runs once inside a batch that is then aborted, which gives the
 // image it will store without writing anything of it.
 //
-// The flash-mapping layer's counters and halt switch are files named by
-// POWERCUT_FLASH (a directory holding program_ops, program_bytes, erase_ops
-// and halt_after); without it the flash is not measured and sweep cannot arm.
+// The flash-mapping layer's counters and halt switch are files in
+// /sys/module/vornflash/parameters (or the directory POWERCUT_FLASH names):
+// programs, program_bytes, erases and halt_after (0: never; N: let N program
+// or erase operations through from now and stop the machine at the next).
+// Without them the flash is not measured and sweep cannot arm.
 #include "vorncfg/config_text.h"
 #include "vorncfg/store.h"
 
@@ -59,6 +63,8 @@ constexpr size_t kImage = 7020;
 const char *const kFile = "/jffs2/user_parameter.txt";
 const char *const kTemp = "/jffs2/user_parameter.txt.new";
 constexpr unsigned kBatchSets = 50;
+// Whole images written before a cost run measures: more than the flash holds.
+constexpr uint64_t kWarmUp = 600;
 
 using Image = std::vector<uint8_t>;
 
@@ -173,7 +179,19 @@ struct Flash {
     long long program_ops = 0, program_bytes = 0, erase_ops = 0;
 };
 
-const char *flash_dir() { return getenv("POWERCUT_FLASH"); }
+// The virtual unit's flash-mapping module keeps them as its parameters.
+const char *flash_dir()
+{
+    static const char *const dir = [] {
+        const char *given = getenv("POWERCUT_FLASH");
+        if (given)
+            return given;
+        struct stat st;
+        const char *unit = "/sys/module/vornflash/parameters";
+        return stat(unit, &st) == 0 ? unit : static_cast<const char *>(nullptr);
+    }();
+    return dir;
+}
 
 long long read_number(const char *name)
 {
@@ -192,9 +210,9 @@ Flash flash_now()
 {
     Flash f;
     if (flash_dir()) {
-        f.program_ops = read_number("program_ops");
+        f.program_ops = read_number("programs");
         f.program_bytes = read_number("program_bytes");
-        f.erase_ops = read_number("erase_ops");
+        f.erase_ops = read_number("erases");
     }
     return f;
 }
@@ -330,21 +348,21 @@ bool exists(const char *path)
     return lstat(path, &st) == 0;
 }
 
-// One operation, announced and acknowledged. `halt_after` >= 0 arms the
+// One operation, announced and acknowledged. `halt_after` > 0 arms the
 // flash just before it. Returns false (after saying why) on a fault.
 bool operation(const Workload &w, uint64_t seed, uint64_t seq, long halt_after, Flash *used, bool alone)
 {
     const Image want = expected_image(w, seed, seq, alone);
     const std::string d = digest(want);
     say("pc: inflight %llu %s", static_cast<unsigned long long>(seq), d.c_str());
-    if (halt_after >= 0 && !arm(halt_after)) {
+    if (halt_after > 0 && !arm(halt_after)) {
         say("pc: fault %llu cannot arm the flash", static_cast<unsigned long long>(seq));
         return false;
     }
     Flash before = flash_now();
     bool ok = w.kind == Kind::plain ? plain_rewrite(want) : library_calls(w, seed, seq, alone);
     Flash after = flash_now();
-    if (halt_after >= 0)
+    if (halt_after > 0)
         arm(0);
     if (used) {
         used->program_ops += after.program_ops - before.program_ops;
@@ -377,7 +395,7 @@ int run(const Workload &w, uint64_t seed, uint64_t first, uint64_t count)
     say("pc: ready %s seed %llu from %llu", w.name, static_cast<unsigned long long>(seed),
         static_cast<unsigned long long>(first));
     for (uint64_t seq = first; count == 0 || seq < first + count; seq++)
-        if (!operation(w, seed, seq, -1, nullptr, false))
+        if (!operation(w, seed, seq, 0, nullptr, false))
             return 1;
     return 0;
 }
@@ -399,10 +417,20 @@ int cost(const Workload &w, uint64_t seed, uint64_t count)
         say("pc: fault 0 no flash counters (POWERCUT_FLASH)");
         return 1;
     }
+    // A fresh flash has room for some 400 images before JFFS2 must collect
+    // garbage: measure once it has filled, as on a unit in service.
+    for (uint64_t seq = 1; seq <= kWarmUp; seq++) {
+        Image img = whole_image(seed ^ 0xF111, seq);
+        if (write_to_flash(0, img.data(), kImage) != 0) {
+            say("pc: fault %llu a warm-up write failed", static_cast<unsigned long long>(seq));
+            return 1;
+        }
+    }
+    sync();
     Flash before = flash_now();
     for (uint64_t seq = 1; seq <= count; seq++) {
         // Only the operation itself reaches the flash: the preview writes nothing.
-        if (!operation(w, seed, seq, -1, nullptr, true))
+        if (!operation(w, seed, seq, 0, nullptr, true))
             return 1;
     }
     sync();
