@@ -1,0 +1,563 @@
+// The program a power-cut campaign runs on the unit: it writes the parameter
+// image the way one of the device's programs does, one operation after
+// another, and says on its standard output (the console) what is durable.
+//
+//   powercut_workload run WORKLOAD SEED FIRST_SEQ [COUNT]
+//       operations FIRST_SEQ, FIRST_SEQ+1, ... (COUNT of them, or until the
+//       power goes); before each "pc: inflight SEQ DIGEST", after it returned
+//       "pc: ack SEQ DIGEST", DIGEST naming the whole image it stores
+//   powercut_workload sweep WORKLOAD SEED SEQ HALT_AFTER
+//       one operation with the flash armed to stop the machine after
+//       HALT_AFTER program or erase operations (0: not armed; it prints how
+//       many the operation took: "pc: flash-ops N")
+//   powercut_workload check LAST INFLIGHT
+//       after a power cut: the file must be the whole image of digest LAST
+//       (the last acknowledged, or "none") or INFLIGHT ("none" when nothing
+//       was in flight), and nothing may be left under /jffs2 that a later
+//       write would trip over
+//   powercut_workload cost WORKLOAD SEED COUNT
+//       COUNT operations on a flash that has filled, and what the flash
+//       paid for them: "pc: cost WORKLOAD ops N program_ops N program_bytes N
+//       erase_ops N"
+//   powercut_workload export DIR
+//       the two configuration files the import workload alternates between
+//
+// WORKLOAD: set (write_to_flash of whole images), setters (one parameter
+// setter per operation), batch (50 setters between vorn_batch_begin and
+// vorn_batch_commit), import (eeprom_import of an exported file), restore
+// (restore_default2, after a set that makes it change the image) and plain,
+// the baseline: the image rewritten in place (open with truncation, write,
+// close), as a program without the library would.
+//
+// An image a workload stores is known before the operation starts: whole
+// images come from the seed and the sequence number, and for the others the
+// operation runs once inside a batch that is then aborted, which gives the
+// image it will store without writing anything of it.
+//
+// The flash-mapping layer's counters and halt switch are files in
+// /sys/module/vornflash/parameters (or the directory POWERCUT_FLASH names):
+// programs, program_bytes, erases and halt_after (0: never; N: let N program
+// or erase operations through from now and stop the machine at the next).
+// Without them the flash is not measured and sweep cannot arm.
+#include "vorncfg/config_text.h"
+#include "vorncfg/store.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t kImage = 7020;
+const char *const kFile = "/jffs2/user_parameter.txt";
+const char *const kTemp = "/jffs2/user_parameter.txt.new";
+constexpr unsigned kBatchSets = 50;
+// Whole images written before a cost run measures: more than the flash holds.
+constexpr uint64_t kWarmUp = 600;
+
+using Image = std::vector<uint8_t>;
+
+// ---------------------------------------------------------------- console
+
+// Every line reaches the console before the program goes on: a line the
+// campaign has not seen when the power goes must not be one the flash has
+// already acted on.
+void say(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+void say(const char *fmt, ...)
+{
+    char line[256];
+    va_list ap;
+    va_start(ap, fmt);
+    int n = vsnprintf(line, sizeof line - 1, fmt, ap);
+    va_end(ap);
+    if (n < 0)
+        return;
+    if (static_cast<size_t>(n) > sizeof line - 2)
+        n = sizeof line - 2;
+    line[n++] = '\n';
+    for (int put = 0; put < n;) {
+        ssize_t w = write(1, line + put, n - put);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            break;
+        put += static_cast<int>(w);
+    }
+    (void)tcdrain(1); // a terminal: wait until the UART has sent it
+    (void)fsync(1);   // a file: on its disk
+}
+
+// ---------------------------------------------------------------- images
+
+uint64_t fnv1a(const uint8_t *p, size_t n)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < n; i++)
+        h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+std::string digest(const Image &img)
+{
+    char s[17];
+    snprintf(s, sizeof s, "%016llx", static_cast<unsigned long long>(fnv1a(img.data(), img.size())));
+    return s;
+}
+
+// splitmix64: a stream of values from (seed, seq) alone.
+class Draw {
+public:
+    Draw(uint64_t seed, uint64_t seq, uint64_t salt = 0) : s_(seed * 0x9E3779B97F4A7C15ull ^ seq * 0xBF58476D1CE4E5B9ull ^ salt) {}
+    uint64_t next()
+    {
+        uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    unsigned below(unsigned n) { return static_cast<unsigned>(next() % n); }
+
+private:
+    uint64_t s_;
+};
+
+Image whole_image(uint64_t seed, uint64_t seq)
+{
+    Image img(kImage);
+    Draw d(seed, seq, 1);
+    for (size_t i = 0; i < kImage; i += 8) {
+        uint64_t v = d.next();
+        for (size_t k = 0; k < 8 && i + k < kImage; k++)
+            img[i + k] = static_cast<uint8_t>(v >> (8 * k));
+    }
+    return img;
+}
+
+// The file as it is now; `present` false when there is none.
+Image file_image(bool *present = nullptr)
+{
+    Image img;
+    int fd = open(kFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (present)
+        *present = fd >= 0;
+    if (fd < 0)
+        return img;
+    uint8_t buf[4096];
+    for (;;) {
+        ssize_t r = read(fd, buf, sizeof buf);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        img.insert(img.end(), buf, buf + r);
+    }
+    close(fd);
+    return img;
+}
+
+Image library_image()
+{
+    Image img(kImage);
+    read_from_flash(0, img.data(), kImage);
+    return img;
+}
+
+// ---------------------------------------------------------------- flash counters
+
+struct Flash {
+    long long program_ops = 0, program_bytes = 0, erase_ops = 0;
+};
+
+// The virtual unit's flash-mapping module keeps them as its parameters.
+const char *flash_dir()
+{
+    static const char *const dir = [] {
+        const char *given = getenv("POWERCUT_FLASH");
+        if (given)
+            return given;
+        struct stat st;
+        const char *unit = "/sys/module/vornflash/parameters";
+        return stat(unit, &st) == 0 ? unit : static_cast<const char *>(nullptr);
+    }();
+    return dir;
+}
+
+long long read_number(const char *name)
+{
+    std::string path = std::string(flash_dir()) + "/" + name;
+    FILE *f = fopen(path.c_str(), "r");
+    long long v = -1;
+    if (f) {
+        if (fscanf(f, "%lld", &v) != 1)
+            v = -1;
+        fclose(f);
+    }
+    return v;
+}
+
+Flash flash_now()
+{
+    Flash f;
+    if (flash_dir()) {
+        f.program_ops = read_number("programs");
+        f.program_bytes = read_number("program_bytes");
+        f.erase_ops = read_number("erases");
+    }
+    return f;
+}
+
+bool arm(long n)
+{
+    if (!flash_dir())
+        return false;
+    std::string path = std::string(flash_dir()) + "/halt_after";
+    FILE *f = fopen(path.c_str(), "w");
+    if (!f)
+        return false;
+    bool ok = fprintf(f, "%ld\n", n) > 0;
+    return fclose(f) == 0 && ok;
+}
+
+// ---------------------------------------------------------------- operations
+
+// One parameter-file setter with a value drawn for it.
+void one_setter(Draw &d)
+{
+    unsigned port = 1 + d.below(8);
+    switch (d.below(6)) {
+    case 0: set_baud_rate(port, d.below(15)); break;
+    case 1: set_link_mode(port, d.below(3)); break;
+    case 2: set_local_port(port, 1 + d.below(65535)); break;
+    case 3: set_des_port(port, 1 + d.below(65535)); break;
+    case 4: {
+        uint8_t ip[4] = {10, static_cast<uint8_t>(d.below(256)), static_cast<uint8_t>(d.below(256)),
+                         static_cast<uint8_t>(1 + d.below(254))};
+        set_des_ip(port, ip);
+        break;
+    }
+    default: {
+        char name[32] = {};
+        snprintf(name, sizeof name, "unit-%08x", static_cast<unsigned>(d.next()));
+        set_snmp_sysname(name);
+        break;
+    }
+    }
+}
+
+std::string import_file(uint64_t seq)
+{
+    const char *dir = getenv("POWERCUT_IMPORTS");
+    return std::string(dir ? dir : ".") + (seq % 2 ? "/import-b.txt" : "/import-a.txt");
+}
+
+enum class Kind { set, setters, batch, import, restore, plain };
+
+struct Workload {
+    const char *name;
+    Kind kind;
+};
+
+const Workload kWorkloads[] = {
+    {"set", Kind::set},       {"setters", Kind::setters}, {"batch", Kind::batch},
+    {"import", Kind::import}, {"restore", Kind::restore}, {"plain", Kind::plain},
+};
+
+const Workload *find_workload(const char *name)
+{
+    for (const Workload &w : kWorkloads)
+        if (strcmp(w.name, name) == 0)
+            return &w;
+    return nullptr;
+}
+
+// The restore workload alternates: a set of a whole image, then the factory
+// defaults over it, so each operation changes what is stored. For the cost
+// of restore_default2 alone, `alone` keeps only the resets.
+bool restore_turn(uint64_t seq, bool alone) { return alone || seq % 2 == 1; }
+
+// The library operation's calls, without any check; true when it reported success.
+bool library_calls(const Workload &w, uint64_t seed, uint64_t seq, bool alone)
+{
+    switch (w.kind) {
+    case Kind::set: {
+        Image img = whole_image(seed, seq);
+        return write_to_flash(0, img.data(), kImage) == 0;
+    }
+    case Kind::setters: {
+        Draw d(seed, seq, 2);
+        one_setter(d);
+        return vorn_store_status() == 0;
+    }
+    case Kind::batch: {
+        Draw d(seed, seq, 3);
+        vorn_batch_begin();
+        for (unsigned i = 0; i < kBatchSets; i++)
+            one_setter(d);
+        return vorn_batch_commit() == 0;
+    }
+    case Kind::import:
+        return eeprom_import(import_file(seq).c_str()) == 0;
+    case Kind::restore:
+        if (!restore_turn(seq, alone)) {
+            Image img = whole_image(seed, seq);
+            return write_to_flash(0, img.data(), kImage) == 0;
+        }
+        return restore_default2() != -1;
+    case Kind::plain:
+        break;
+    }
+    return false;
+}
+
+// The image the operation stores, found without storing anything.
+Image expected_image(const Workload &w, uint64_t seed, uint64_t seq, bool alone)
+{
+    if (w.kind == Kind::set || w.kind == Kind::plain || (w.kind == Kind::restore && !restore_turn(seq, alone)))
+        return whole_image(seed, seq);
+    vorn_batch_begin();
+    library_calls(w, seed, seq, alone);
+    Image img = library_image();
+    vorn_batch_abort();
+    (void)vorn_batch_commit(); // nothing is open any more: returns -1, writes nothing
+    return img;
+}
+
+bool plain_rewrite(const Image &img)
+{
+    int fd = open(kFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = write(fd, img.data(), img.size()) == static_cast<ssize_t>(img.size());
+    return close(fd) == 0 && ok;
+}
+
+bool exists(const char *path)
+{
+    struct stat st;
+    return lstat(path, &st) == 0;
+}
+
+// One operation, announced and acknowledged. `halt_after` > 0 arms the
+// flash just before it. Returns false (after saying why) on a fault.
+bool operation(const Workload &w, uint64_t seed, uint64_t seq, long halt_after, Flash *used, bool alone)
+{
+    const Image want = expected_image(w, seed, seq, alone);
+    const std::string d = digest(want);
+    say("pc: inflight %llu %s", static_cast<unsigned long long>(seq), d.c_str());
+    if (halt_after > 0 && !arm(halt_after)) {
+        say("pc: fault %llu cannot arm the flash", static_cast<unsigned long long>(seq));
+        return false;
+    }
+    Flash before = flash_now();
+    bool ok = w.kind == Kind::plain ? plain_rewrite(want) : library_calls(w, seed, seq, alone);
+    Flash after = flash_now();
+    if (halt_after > 0)
+        arm(0);
+    if (used) {
+        used->program_ops += after.program_ops - before.program_ops;
+        used->program_bytes += after.program_bytes - before.program_bytes;
+        used->erase_ops += after.erase_ops - before.erase_ops;
+    }
+    const Image got = file_image();
+    if (!ok) {
+        say("pc: fault %llu the %s operation reported a failure (store status %d)",
+            static_cast<unsigned long long>(seq), w.name, vorn_store_status());
+        return false;
+    }
+    if (got != want) {
+        say("pc: fault %llu the file holds %zu bytes, digest %s, not the image stored",
+            static_cast<unsigned long long>(seq), got.size(), digest(got).c_str());
+        return false;
+    }
+    if (w.kind != Kind::plain && exists(kTemp)) {
+        say("pc: fault %llu the temporary file is left after the write", static_cast<unsigned long long>(seq));
+        return false;
+    }
+    say("pc: ack %llu %s", static_cast<unsigned long long>(seq), d.c_str());
+    return true;
+}
+
+// ---------------------------------------------------------------- commands
+
+int run(const Workload &w, uint64_t seed, uint64_t first, uint64_t count)
+{
+    say("pc: ready %s seed %llu from %llu", w.name, static_cast<unsigned long long>(seed),
+        static_cast<unsigned long long>(first));
+    for (uint64_t seq = first; count == 0 || seq < first + count; seq++)
+        if (!operation(w, seed, seq, 0, nullptr, false))
+            return 1;
+    return 0;
+}
+
+int sweep(const Workload &w, uint64_t seed, uint64_t seq, long halt_after)
+{
+    Flash used;
+    // Armed or not, the operation is the same: the count printed by an
+    // unarmed run is the number of points the sweep has.
+    if (!operation(w, seed, seq, halt_after, &used, false))
+        return 1;
+    say("pc: flash-ops %lld", used.program_ops + used.erase_ops);
+    return 0;
+}
+
+int cost(const Workload &w, uint64_t seed, uint64_t count)
+{
+    if (!flash_dir()) {
+        say("pc: fault 0 no flash counters (POWERCUT_FLASH)");
+        return 1;
+    }
+    // A fresh flash has room for some 400 images before JFFS2 must collect
+    // garbage: measure once it has filled, as on a unit in service.
+    for (uint64_t seq = 1; seq <= kWarmUp; seq++) {
+        Image img = whole_image(seed ^ 0xF111, seq);
+        if (write_to_flash(0, img.data(), kImage) != 0) {
+            say("pc: fault %llu a warm-up write failed", static_cast<unsigned long long>(seq));
+            return 1;
+        }
+    }
+    sync();
+    Flash before = flash_now();
+    for (uint64_t seq = 1; seq <= count; seq++) {
+        // Only the operation itself reaches the flash: the preview writes nothing.
+        if (!operation(w, seed, seq, 0, nullptr, true))
+            return 1;
+    }
+    sync();
+    Flash after = flash_now();
+    say("pc: cost %s ops %llu program_ops %lld program_bytes %lld erase_ops %lld", w.name,
+        static_cast<unsigned long long>(count), after.program_ops - before.program_ops,
+        after.program_bytes - before.program_bytes, after.erase_ops - before.erase_ops);
+    return 0;
+}
+
+// The names a cut may leave under /jffs2 besides the parameter file: its lock,
+// a temporary the next write removes, and the time-zone files an import or a
+// reset writes or removes.
+bool expected_name(const char *name)
+{
+    static const char *const names[] = {"user_parameter.txt", "user_parameter.txt.lock", "user_parameter.txt.new",
+                                        "tz_file.txt", "dst_file.txt"};
+    for (const char *n : names)
+        if (strcmp(n, name) == 0)
+            return true;
+    return false;
+}
+
+int check(const char *last, const char *inflight)
+{
+    bool present;
+    const Image got = file_image(&present);
+    const std::string d = digest(got);
+    std::string why;
+    const char *which = nullptr;
+    if (!present || got.empty()) {
+        // Nothing acknowledged yet: no file (or the empty one a first write
+        // creates before its rename) is the state before it.
+        if (strcmp(last, "none") == 0)
+            which = "none";
+        else
+            why = present ? "the parameter file is empty" : "the parameter file is gone";
+    } else if (got.size() != kImage) {
+        why = "the parameter file holds " + std::to_string(got.size()) + " bytes";
+    } else if (d == last) {
+        which = "last";
+    } else if (d == inflight) {
+        which = "inflight";
+    } else {
+        why = "the parameter file is neither image (digest " + d + ")";
+    }
+
+    std::string leftover;
+    if (DIR *dir = opendir("/jffs2")) {
+        while (struct dirent *e = readdir(dir)) {
+            if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0)
+                continue;
+            std::string path = std::string("/jffs2/") + e->d_name;
+            struct stat st;
+            if (lstat(path.c_str(), &st) != 0)
+                continue;
+            if (!expected_name(e->d_name) || !S_ISREG(st.st_mode)) {
+                if (why.empty())
+                    why = "left under /jffs2: " + std::string(e->d_name);
+                continue;
+            }
+            if (strcmp(e->d_name, "user_parameter.txt.new") == 0)
+                leftover = " leftover=" + std::string(e->d_name) + ",links=" + std::to_string(st.st_nlink);
+        }
+        closedir(dir);
+    }
+    if (!why.empty()) {
+        say("pc: check lost %s%s", why.c_str(), leftover.c_str());
+        return 1;
+    }
+    say("pc: check whole %s%s", which, leftover.c_str());
+    return 0;
+}
+
+int export_files(const char *dir)
+{
+    // Two configurations that differ in every kind of setting the import writes.
+    for (unsigned k = 0; k < 2; k++) {
+        if (restore_default2() == -1)
+            return 1;
+        Draw d(7, k, 4);
+        vorn_batch_begin();
+        for (unsigned i = 0; i < 4 * kBatchSets; i++)
+            one_setter(d);
+        if (vorn_batch_commit() != 0)
+            return 1;
+        std::string path = std::string(dir) + (k ? "/import-b.txt" : "/import-a.txt");
+        if (eeprom_export(path.c_str()) == 1) {
+            say("pc: fault 0 the export to %s failed (store status %d)", path.c_str(), vorn_store_status());
+            return 1;
+        }
+    }
+    say("pc: exported");
+    return 0;
+}
+
+uint64_t number(const char *s) { return strtoull(s, nullptr, 10); }
+
+int usage()
+{
+    fprintf(stderr, "usage: powercut_workload run|sweep|check|cost|export ... (see the source's header)\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2)
+        return usage();
+    const std::string cmd = argv[1];
+    if (cmd == "check" && argc == 4)
+        return check(argv[2], argv[3]);
+    if (cmd == "export" && argc == 3)
+        return export_files(argv[2]);
+    if (argc < 3)
+        return usage();
+    const Workload *w = find_workload(argv[2]);
+    if (!w) {
+        fprintf(stderr, "powercut_workload: no workload '%s'\n", argv[2]);
+        return 2;
+    }
+    if (cmd == "run" && (argc == 5 || argc == 6))
+        return run(*w, number(argv[3]), number(argv[4]), argc == 6 ? number(argv[5]) : 0);
+    if (cmd == "sweep" && argc == 6)
+        return sweep(*w, number(argv[3]), number(argv[4]), strtol(argv[5], nullptr, 10));
+    if (cmd == "cost" && argc == 5)
+        return cost(*w, number(argv[3]), number(argv[4]));
+    return usage();
+}
