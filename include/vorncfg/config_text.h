@@ -155,10 +155,11 @@ int isxDigit(const char *text);
 /** Writes the whole configuration to path. The file is created readable by
  * its owner only (it holds passwords and communities), written beside path
  * and renamed over it once complete and flushed, so a failed export leaves
- * any earlier file at path as it was. Returns 1 when any step failed (a
- * stored value without text, a store that could not be read, which
- * vorn_store_status() then names, the file not written), else the byte
- * length of the last line written (saveToFile). */
+ * any earlier file at path as it was.
+ * @param path the file to write (a FIFO or device there is written into)
+ * @return 1 when any step failed (a stored value without text, a store that
+ *   could not be read, which vorn_store_status() then names, the file not
+ *   written), else the byte length of the last line written (saveToFile). */
 int eeprom_export(const char *path);
 /** Renders the stored value of item key of section into out (at least 128
  * characters). Returns 1 (out unchanged for an item without a rule), or 0
@@ -172,9 +173,11 @@ int eeprom_dump(void);
 /** Does nothing. */
 void eeprom_printf(void);
 /** Loads the file at path, logs what validation finds and writes every enabled
- * item from the DNS section on. Returns 0, or 1 when the file cannot be
- * loaded or an item stopped the import (the items before it stay written,
- * the rest untouched). */
+ * item from the DNS section on, in one batch.
+ * @param path a configuration file as eeprom_export writes it
+ * @return 0, or 1 when the file cannot be loaded or an item stopped the
+ *   import (the items before it stay written, the rest untouched);
+ *   vorn_store_status() then names a store that failed. */
 int eeprom_import(const char *path);
 /** Writes every enabled item of a loaded chain (any section of it) from its
  * DNS section on, deciding enablement from the chain's own values. Returns 1

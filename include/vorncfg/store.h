@@ -59,16 +59,24 @@ extern int gsm_uart_key;
 
 /** Copies length bytes at offset of the image into buffer (missing file bytes
  * read as zero; a missing file is created empty where /jffs2 allows it).
- * Returns buffer. A range beyond the 7020-byte image, or a file that cannot be
- * read, copies nothing; vorn_store_status() says which. */
+ * @param offset first byte of the image, 0..7019
+ * @param buffer receives length bytes
+ * @param length bytes to copy; offset + length at most 7020
+ * @return buffer. A range beyond the 7020-byte image, or a file that cannot
+ *   be read, copies nothing; vorn_store_status() says which. */
 void *read_from_flash(unsigned int offset, void *buffer, unsigned int length);
 
 /** Stores length bytes at offset of the image; every other byte, and any tail
  * beyond 7020 bytes, is kept. Atomic: readers and other writers see either
  * the old or the new image, and concurrent writers lose no update; once it
- * returned 0 the new image survives a power cut. Returns 0, or -1 when the
- * range lies beyond the image or the new image could not be written (the
- * file then still holds the old one); vorn_store_status() says why. */
+ * returned 0 the new image survives a power cut. Inside a batch the bytes
+ * are kept until the commit.
+ * @param offset first byte of the image, 0..7019
+ * @param buffer the length bytes to store
+ * @param length bytes to store; offset + length at most 7020
+ * @return 0, or -1 when the range lies beyond the image or the new image
+ *   could not be written (the file then still holds the old one);
+ *   vorn_store_status() says why. */
 int write_to_flash(unsigned int offset, const void *buffer, unsigned int length);
 
 /* ---- device identity and serial modules -------------------------------- */
