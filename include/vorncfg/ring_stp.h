@@ -129,35 +129,35 @@ void U_LPortMaskCopyPMask(LPortMask *dst, const PPortMask *src);
 #define U_ERR_YES 70                   /**< yes-answer of the usage and enable queries */
 #define U_ERR_NO 71                    /**< no-answer of the same queries */
 #define U_ERR_GENERIC 72               /**< a module status with no more specific code */
-#define U_ERR_RING_NOT_EXIST 73
-#define U_ERR_RPL_PORT_REQUIRED 75
-#define U_ERR_PORT_IN_OTHER_RING 76
-#define U_ERR_RING_PORT_MISSING 77
-#define U_ERR_GUARD_STEP 78            /**< callers' own */
-#define U_ERR_HOLDOFF_STEP 79          /**< callers' own */
-#define U_ERR_RAPS_VLAN_EXISTS 80
-#define U_ERR_RING_TABLE_FULL 81
-#define U_ERR_VLAN_NOT_EXIST 82
-#define U_ERR_RING_ENABLED 83
-#define U_ERR_VLAN_USED_BY_RING 84     /**< callers' own */
-#define U_ERR_TRUNK_USED_BY_RING 85    /**< callers' own */
-#define U_ERR_PORT_USED_BY_RING 86     /**< callers' own */
-#define U_ERR_PORT_IN_TRUNK 87
-#define U_ERR_TRUNK_NOT_EXIST 88
-#define U_ERR_CHANNEL_IS_RPL 89
-#define U_ERR_ERPS_ENABLED 90          /**< callers' own */
-#define U_ERR_STP_ENABLED 91
-#define U_ERR_RAPS_VLAN_INVALID 92
-#define U_ERR_GUARD_INVALID 95
-#define U_ERR_HOLDOFF_INVALID 96
-#define U_ERR_WTR_INVALID 97
-#define U_ERR_MEL_INVALID 98
-#define U_ERR_PORT_INVALID 99
-#define U_ERR_CHANNEL_NOT_SINGLE 100   /**< callers' own */
-#define U_ERR_DIP_SWITCH_CONTROL 101   /**< callers' own */
+#define U_ERR_RING_NOT_EXIST 73        /**< no ring has that R-APS VLAN */
+#define U_ERR_RPL_PORT_REQUIRED 75     /**< an RPL owner without an RPL port */
+#define U_ERR_PORT_IN_OTHER_RING 76    /**< the port is the ring's other port */
+#define U_ERR_RING_PORT_MISSING 77     /**< a ring port is not given */
+#define U_ERR_GUARD_STEP 78            /**< callers' own: guard timer not in steps of 10 ms */
+#define U_ERR_HOLDOFF_STEP 79          /**< callers' own: hold-off timer not in steps of 100 ms */
+#define U_ERR_RAPS_VLAN_EXISTS 80      /**< a ring with that R-APS VLAN exists already */
+#define U_ERR_RING_TABLE_FULL 81       /**< the module's ring table is full */
+#define U_ERR_VLAN_NOT_EXIST 82        /**< the switch has no such VLAN */
+#define U_ERR_RING_ENABLED 83          /**< the ring is enabled: disable it first */
+#define U_ERR_VLAN_USED_BY_RING 84     /**< callers' own: the VLAN is a ring's */
+#define U_ERR_TRUNK_USED_BY_RING 85    /**< callers' own: the trunk is a ring's */
+#define U_ERR_PORT_USED_BY_RING 86     /**< callers' own: the port is a ring's */
+#define U_ERR_PORT_IN_TRUNK 87         /**< the port belongs to a trunk */
+#define U_ERR_TRUNK_NOT_EXIST 88       /**< no such trunk */
+#define U_ERR_CHANNEL_IS_RPL 89        /**< the virtual channel is the RPL port */
+#define U_ERR_ERPS_ENABLED 90          /**< callers' own: the ring protocol is on */
+#define U_ERR_STP_ENABLED 91           /**< spanning tree is on, so the ring protocol stays off */
+#define U_ERR_RAPS_VLAN_INVALID 92     /**< R-APS VLAN id not 1..4094 */
+#define U_ERR_GUARD_INVALID 95         /**< guard timer not 1..200 (tens of ms) */
+#define U_ERR_HOLDOFF_INVALID 96       /**< hold-off timer above 1000 (tens of ms) */
+#define U_ERR_WTR_INVALID 97           /**< WTR timer above 72000 (tens of ms) */
+#define U_ERR_MEL_INVALID 98           /**< MEL above 7 */
+#define U_ERR_PORT_INVALID 99          /**< a ring port not 1 or 2 (255 only on the virtual-channel side) */
+#define U_ERR_CHANNEL_NOT_SINGLE 100   /**< callers' own: more than one virtual channel */
+#define U_ERR_DIP_SWITCH_CONTROL 101   /**< callers' own: the DIP switches control the ring */
 #define U_ERR_MODULE_STATUS_15 102     /**< module status 15 of a ring-state change */
-#define U_ERR_BH_INTERVAL_STEP 103     /**< interval not a multiple of 10 */
-#define U_ERR_BH_INTERVAL_RANGE 104    /**< interval out of range */
+#define U_ERR_BH_INTERVAL_STEP 103     /**< heartbeat interval not a multiple of 10 */
+#define U_ERR_BH_INTERVAL_RANGE 104    /**< heartbeat interval not 50..10000 ms */
 /** @} */
 
 /** The static, never-null text of a result code (only its low 16 bits count
