@@ -254,20 +254,22 @@ and the import writes it once, in one batch.
 - A line longer than the loader's 1022-character piece belongs to the line
   that began it: its rest is never read as a line of its own. A NUL byte ends
   the line's text.
-- Section names and keys are compared exactly, case and blanks included;
-  the sections may come in any order and a key is looked up in the first
-  section of its name.
+- Section names and keys are compared exactly, case and blanks included.
+  A section name may come twice; lookups (the enabling predecessors below)
+  take the first section of the name.
 
 The export writes `[name]`, then `key=value` lines, and one empty line after
 each section.
 
 ## What the import ignores, and why
 
-- Every section before `[DNS]`: the device information and the LAN sections
-  describe the unit (versions, MAC addresses) and the addresses in force,
-  which DHCP may have given; writing them back would give the unit another
-  unit's identity or fix a leased address. They are exported for reading
-  only.
+- Everything before the first `[DNS]` section: the import begins there and
+  walks the sections after it in file order (a file without `[DNS]` writes
+  nothing). In an exported file that leaves out the device information and
+  the LAN sections, which describe the unit (versions, MAC addresses) and
+  the addresses in force, which DHCP may have given: writing them back would
+  give the unit another unit's identity or fix a leased address. They are
+  exported for reading only.
 - Items of a settings section that have no item rule (the SMS, GSM and other
   sections of the rule table this unit has no store for, and keys such as
   `gsm_modem_get_ip_email`): exported with an empty value, never written.
