@@ -11,6 +11,7 @@
 //       code with U_ErrGetMsg's text and ring_stp.h's note, and the values
 //       of vorn_store_status() as store.h lists them
 #include "config_text/item_access.h"
+#include "config_text/rule_table.h"
 #include "docs/generate/recorder.h"
 #include "store/params.h"
 
@@ -128,7 +129,8 @@ std::string check_text(const ItemRule &r)
     return "";
 }
 
-struct Section {
+// One section of the exported file: its name, its rule and its key rows.
+struct FileSection {
     std::string name;
     const SectionAccess *access;
     std::vector<std::string> rows;
@@ -137,7 +139,7 @@ struct Section {
 // The row of a data_list id, or null.
 const ItemRule *rule_of_id(const char *id)
 {
-    for (size_t i = 0; i < 1315 && data_list[i].id != nullptr; i++)
+    for (size_t i = 0; i < kRuleRows && data_list[i].id != nullptr; i++)
         if (strcmp(data_list[i].id, id) == 0)
             return &data_list[i];
     return nullptr;
@@ -199,9 +201,9 @@ std::string key_row(const ItemRule &r, bool settings, bool imported_section)
            cell(settings ? enabled_text(r) : "") + " | " + cell(reads) + " | " + cell(writes) + " |";
 }
 
-std::vector<Section> exported_sections()
+std::vector<FileSection> exported_sections()
 {
-    std::vector<Section> out;
+    std::vector<FileSection> out;
     bool imported = false; // the import begins at the first settings section
     auto add = [&](const ItemRule &r, bool settings) {
         if (out.empty() || out.back().name != r.section) {
@@ -213,7 +215,7 @@ std::vector<Section> exported_sections()
     };
     for (const ItemRule &r : data_list_reserve)
         add(r, false);
-    for (size_t i = 0; i < 1315 && data_list[i].id != nullptr; i++) {
+    for (size_t i = 0; i < kRuleRows && data_list[i].id != nullptr; i++) {
         const ItemRule &r = data_list[i];
         if (strcmp(r.section, "ERPS") != 0 && strcmp(r.section, "STP") != 0)
             add(r, true);
@@ -319,7 +321,7 @@ half hour. Since the offset comes from the stored city, put `[TIME]` (whose
 int config_file()
 {
     fputs(kConfigIntro, stdout);
-    const std::vector<Section> sections = exported_sections();
+    const std::vector<FileSection> sections = exported_sections();
     for (size_t i = 0; i < sections.size();) {
         // Sections of one rule whose keys read the same (COM1..COM16) are one table.
         size_t last = i;
