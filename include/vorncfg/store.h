@@ -82,7 +82,7 @@ int write_to_flash(unsigned int offset, const void *buffer, unsigned int length)
 /* ---- device identity and serial modules -------------------------------- */
 
 /** Fills 16 bytes: the stored model name, 0xFF bytes as 0, with the serial
- * port count as two digits ("%02d") over bytes 4 and 5. No terminator. */
+ * port count as two digits (`%02d`) over bytes 4 and 5. No terminator. */
 void get_model_name(char *buffer);
 /** Copies "tk3316" with its terminator into buffer; returns buffer. */
 char *get_model_type(char *buffer);
@@ -110,7 +110,7 @@ int get_rs485_exist(int port);
 int get_driver_type(void);
 
 /* ---- EEPROM map -------------------------------------------------------- */
-/** Kernel version: byte 0 the major, byte 1 the minor number (the export writes "%d.%d").
+/** Kernel version: byte 0 the major, byte 1 the minor number (the export writes `major.minor`).
  * Stored: 2 bytes at EEPROM 6. @{ */
 void set_kernel_version(const void *src);
 void get_kernel_version(void *dst);
