@@ -5,7 +5,10 @@ set(CMAKE_SYSTEM_PROCESSOR mipsel)
 set(CMAKE_C_COMPILER   mipsel-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER mipsel-linux-gnu-g++)
 set(VORN_SYSROOT /usr/mipsel-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH ${VORN_SYSROOT})
+# A package installed for the target outside the sysroot is named the usual
+# way, -DCMAKE_PREFIX_PATH=/opt/unit: those prefixes are roots as well, so
+# find_package looks in them and not only below the sysroot.
+set(CMAKE_FIND_ROOT_PATH ${VORN_SYSROOT} ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

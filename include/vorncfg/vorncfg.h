@@ -1,4 +1,6 @@
-/* Umbrella header of the configuration and management library. */
+/** @file
+ * @brief Umbrella header of the configuration and management library: all
+ * four subsystem headers. */
 #ifndef VORNCFG_VORNCFG_H
 #define VORNCFG_VORNCFG_H
 

@@ -1,7 +1,7 @@
-// The header's comment on each map accessor retypes its row: store, offset,
-// width and encoding, index step and index range. The rows are the one
-// source; this fails when a comment and its row disagree, and when a row has
-// no commented accessor that names its offset.
+// The header documents each map accessor pair with one comment that retypes
+// its row: store, offset, width and encoding, index step and index range.
+// The rows are the one source; this fails when a comment and its row
+// disagree, and when a row has no commented accessor that names its offset.
 #include "store/params.h"
 
 #include <gtest/gtest.h>
@@ -19,20 +19,39 @@ namespace {
 
 struct Declaration {
     std::string function; // set_NAME or get_NAME
-    std::string comment;  // the comment just above it, on one line
+    std::string comment;  // the comment of its group, on one line
 };
 
-std::vector<Declaration> commented_declarations(const std::string &path)
+// Every declaration inside a documented group "/\** ... @{ *\/ ... /\** @} *\/",
+// with the group's comment.
+std::vector<Declaration> grouped_declarations(const std::string &path)
 {
     std::ifstream in(path);
     std::stringstream all;
     all << in.rdbuf();
     const std::string text = all.str();
     std::vector<Declaration> out;
-    const std::regex decl(R"(/\*((?:[^*]|\*[^/])*)\*/\s*\n[^;/]*?\b((?:set|get)_\w+)\()");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), decl); it != std::sregex_iterator(); ++it) {
-        std::string comment = std::regex_replace((*it)[1].str(), std::regex(R"(\s*\n\s*\*?\s*)"), " ");
-        out.push_back({(*it)[2].str(), comment});
+    const std::regex function(R"(\b((?:set|get)_\w+)\()");
+    const std::string close = "/** @} */";
+    for (size_t open = text.find("/**"); open != std::string::npos; open = text.find("/**", open + 3)) {
+        size_t end = text.find("*/", open);
+        if (end == std::string::npos)
+            break;
+        std::string comment = text.substr(open + 3, end - open - 3);
+        size_t brace = comment.rfind("@{");
+        // A member group ends its comment with "@{"; the header's topic group
+        // (@defgroup) opens the same way and holds no row of its own.
+        if (brace == std::string::npos || comment.find_first_not_of(" \n*", brace + 2) != std::string::npos ||
+            comment.find("@defgroup") != std::string::npos)
+            continue;
+        size_t group_end = text.find(close, end);
+        if (group_end == std::string::npos)
+            break;
+        comment = std::regex_replace(comment.substr(0, brace), std::regex(R"(\s*\n\s*\*?\s*)"), " ");
+        const std::string body = text.substr(end + 2, group_end - end - 2);
+        for (auto it = std::sregex_iterator(body.begin(), body.end(), function); it != std::sregex_iterator(); ++it)
+            out.push_back({(*it)[1].str(), comment});
+        open = group_end;
     }
     return out;
 }
@@ -46,11 +65,11 @@ const Param *row_named(const std::string &name)
 }
 
 // The row an accessor belongs to: its own, or the one a second name's
-// comment points to ("Same as get_snmp_sysname: ...").
+// comment points to ("Same as the snmp_sysname pair: ...").
 const Param *row_of(const Declaration &d)
 {
     std::smatch m;
-    if (std::regex_search(d.comment, m, std::regex(R"(^\s*Same as (?:set|get)_(\w+):)")))
+    if (std::regex_search(d.comment, m, std::regex(R"(^\s*Same as the (\w+) (?:pair|getter):)")))
         return row_named(m[1].str());
     const std::string name = d.function.substr(4);
     const Param *p = row_named(name);
@@ -120,7 +139,7 @@ std::string step_text(const Param &p)
 
 TEST(HeaderComments, every_accessor_comment_agrees_with_its_row)
 {
-    const auto declarations = commented_declarations(VORN_SOURCE_DIR "/include/vorncfg/store.h");
+    const auto declarations = grouped_declarations(VORN_SOURCE_DIR "/include/vorncfg/store.h");
     ASSERT_GT(declarations.size(), 2 * kParamCount) << "the header was not read";
     std::set<std::string> offset_named;
     const std::regex at(R"(at (EEPROM|file) (\d+)((?: \+ (?:\d+ x )?(?:\(\w+-1\)|lan|entry))*))");
