@@ -61,7 +61,7 @@ void render_identity(char *out)
 void render_daylight(char *out)
 {
     out[0] = '\0';
-    FILE *f = fopen(kDaylightRuleFile, "r");
+    FILE *f = fopen(VORN_TZ_RULE_FILE, "r");
     if (f == nullptr)
         return;
     char line[50];

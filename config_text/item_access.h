@@ -90,9 +90,6 @@ unsigned item_index(const ItemAccess &row, const char *key);
 // or null when the key is too short to carry a field.
 const ItemAccess *find_udp_field(const char *key, bool for_import);
 
-// The rule file of daylight saving time, kept by the import's time-zone step.
-inline constexpr const char *kDaylightRuleFile = "/jffs2/tz_file.txt";
-
 } // namespace vorn::config_text
 
 #endif

@@ -14,8 +14,6 @@ namespace vorn::config_text {
 
 namespace {
 
-constexpr char kRuleFile[] = "/jffs2/tz_file.txt";
-
 // Standard-time offsets in minutes, positive west of Greenwich as TZ writes
 // them; the minutes carry the sign of the hours.
 struct OffsetRow {
@@ -51,7 +49,7 @@ bool read_rule(const char *value, Rule &r)
 
 bool store_rule(const char *value)
 {
-    FILE *f = fopen(kRuleFile, "w+");
+    FILE *f = fopen(VORN_TZ_RULE_FILE, "w+");
     if (f == nullptr)
         return false;
     fprintf(f, "%s\n", value);
@@ -66,14 +64,14 @@ void write_tz(bool half_hour, int hours, const Rule *rule)
     char cmd[256];
     if (rule == nullptr) {
         snprintf(cmd, sizeof cmd,
-                 half_hour ? "echo CST%d:30 > /jffs2/dst_file.txt" : "echo CST%d > /jffs2/dst_file.txt",
+                 half_hour ? "echo CST%d:30 > " VORN_TZ_TEXT_FILE : "echo CST%d > " VORN_TZ_TEXT_FILE,
                  hours);
     } else {
         // h - s in 64 bits: a shift read from the file may be any int.
         long long daylight = static_cast<long long>(hours) - rule->shift;
         snprintf(cmd, sizeof cmd,
-                 half_hour ? "echo CST%d:30CDT%lld:30,M%d.%d.%d/%d,M%d.%d.%d/%d > /jffs2/dst_file.txt"
-                           : "echo CST%dCDT%lld,M%d.%d.%d/%d,M%d.%d.%d/%d > /jffs2/dst_file.txt",
+                 half_hour ? "echo CST%d:30CDT%lld:30,M%d.%d.%d/%d,M%d.%d.%d/%d > " VORN_TZ_TEXT_FILE
+                           : "echo CST%dCDT%lld,M%d.%d.%d/%d,M%d.%d.%d/%d > " VORN_TZ_TEXT_FILE,
                  hours, daylight, rule->start[0], rule->start[1], rule->start[2], rule->start[3],
                  rule->end[0], rule->end[1], rule->end[2], rule->end[3]);
     }
@@ -92,8 +90,8 @@ int import_daylight_saving(const char *value)
         write_tz(half_hour, hours, nullptr);
         // Only when there is a rule to remove, so that turning daylight saving
         // off twice puts no complaint of rm on standard error.
-        if (access(kRuleFile, F_OK) == 0)
-            (void)system("rm /jffs2/tz_file.txt");
+        if (access(VORN_TZ_RULE_FILE, F_OK) == 0)
+            (void)system("rm " VORN_TZ_RULE_FILE);
         return 1;
     }
 

@@ -78,7 +78,7 @@ constexpr const char *const kTexts[] = {
     VORN_FACTORY_NTP_SERVER,
     "date -s 2000.01.01-00:00:00 >/dev/null 2>&1",
     "systime2rtc >/dev/null 2>&1",
-    "rm -rf /jffs2/tz_file.txt",
+    "rm -rf " VORN_TZ_RULE_FILE,
 };
 static_assert(sizeof kTexts / sizeof kTexts[0] == kRemoveZone + 1, "one text per name");
 

@@ -41,8 +41,8 @@ int run_tz(int argc, char **argv, bool json)
     unsigned city = get_city_index();
     int offset = parse_tz(city);
     std::string rule, tz;
-    bool has_rule = first_line("/jffs2/tz_file.txt", rule);
-    bool has_tz = first_line("/jffs2/dst_file.txt", tz);
+    bool has_rule = first_line(VORN_TZ_RULE_FILE, rule);
+    bool has_tz = first_line(VORN_TZ_TEXT_FILE, tz);
     std::string out;
     if (json) {
         out = "{\"city_index\":" + std::to_string(city) + ",\"offset_minutes\":" + std::to_string(offset) +

@@ -1,7 +1,12 @@
 // Digits and numbers in text: the one digit check and the one saturating
-// number reader behind every parser of the library and of the tool. A number
-// of any length saturates just above the caller's limit, so it is compared
-// with that limit without overflow and never wraps into range.
+// number reader of the parsers that take plain digits (port lists, text
+// fields, rule checks, the tool's values). A number of any length saturates
+// just above the caller's limit, so it is compared with that limit without
+// overflow and never wraps into range. The parsers that read a field the way
+// atoi or strtol do (leading blanks, a sign, base 16 with or without 0x, the
+// long's own saturation: address octets, imported numbers, section ports,
+// route gateways, the link speed) keep strtol, whose reading is what stored
+// files and callers have always had.
 #ifndef VORN_UTIL_NUMBER_TEXT_H
 #define VORN_UTIL_NUMBER_TEXT_H
 

@@ -1034,6 +1034,11 @@ int restore_default(void);
  * could not be written (it then holds what it held before). */
 int restore_default2(void);
 
+/* The time-zone files on the flash: the daylight-saving rule that an import
+ * keeps (the full reset removes it), and the TZ text an import writes. */
+#define VORN_TZ_RULE_FILE "/jffs2/tz_file.txt"
+#define VORN_TZ_TEXT_FILE "/jffs2/dst_file.txt"
+
 /* ---- end of factory defaults -------------------------------------------- */
 /* ---- store status ------------------------------------------------------ */
 /** The result of the calling thread's last store access, in the manner of
