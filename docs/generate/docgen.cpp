@@ -16,6 +16,7 @@
 #include "store/params.h"
 
 #include <vorncfg/config_text.h>
+#include <vorncfg/store.h>
 #include <vorncfg/ring_stp.h>
 
 #include <stdio.h>
@@ -182,7 +183,7 @@ std::string key_row(const ItemRule &r, bool settings, bool imported_section)
         if (out->form == Form::identity)
             reads = code("get_model_name");
         else if (out->form == Form::daylight)
-            reads = "first line of " + code(kDaylightRuleFile);
+            reads = "first line of " + code(VORN_TZ_RULE_FILE);
         else
             reads = joined(calls_of(*out, port, out_index, false), ", ");
     }
@@ -192,7 +193,7 @@ std::string key_row(const ItemRule &r, bool settings, bool imported_section)
     else if (in == nullptr)
         writes = "ignored: no item rule";
     else if (in->form == Form::daylight)
-        writes = code(kDaylightRuleFile) + ", `/jffs2/dst_file.txt`";
+        writes = code(VORN_TZ_RULE_FILE) + ", `/jffs2/dst_file.txt`";
     else if (in->set_number == nullptr && in->set_field == nullptr)
         writes = "ignored: exported only";
     else

@@ -1034,9 +1034,10 @@ int restore_default(void);
  * could not be written (it then holds what it held before). */
 int restore_default2(void);
 
-/* The time-zone files on the flash: the daylight-saving rule that an import
- * keeps (the full reset removes it), and the TZ text an import writes. */
+/** The daylight-saving rule file on the flash, which an import keeps and the
+ * full factory reset removes. */
 #define VORN_TZ_RULE_FILE "/jffs2/tz_file.txt"
+/** The TZ text file on the flash, which an import writes from the rule. */
 #define VORN_TZ_TEXT_FILE "/jffs2/dst_file.txt"
 
 /* ---- end of factory defaults -------------------------------------------- */
