@@ -184,6 +184,105 @@ for bad in 0x2 +2 " 2" 2x ""; do
 done
 expect_ok 9600 get baud_rate 02
 
+# ---- the configuration file's words and forms: set takes them, get prints
+# them, --raw keeps the stored numbers
+while read -r name index word stored shown; do
+  expect_ok "" set "$name" $index "$word"
+  expect_ok "$stored" --raw get "$name" $index
+  expect_ok "$shown" get "$name" $index
+done <<'EOF_'
+baud_rate 2 9600 5 9600
+baud_rate 3 921600 14 921600
+parity 1 even 2 EVEN
+data_bit 1 8 1 8
+data_bit 1 5 2 5
+stop_bit 1 2 1 2
+flow_control 1 Xon/Xoff 1 Xon/Xoff
+uart_mode 1 RS485-2WIRE 2 RS485-2WIRE
+uart_mode 1 65535 65535 65535
+link_mode 1 client 1 Client
+disable_fifo_flag 1 Yes 1 Yes
+ixon 1 0x13 19 0x13
+local_port 1 4001 4001 4001
+EOF_
+expect_ok "" --raw set parity 4 9
+expect_ok "9 (a stored number without a word)" get parity 4
+# values outside the rule: refused with what is allowed, nothing written
+while IFS='|' read -r args want; do
+  # shellcheck disable=SC2086
+  expect_refused 1 "$want" set $args
+done <<'EOF_'
+baud_rate 2 99|vorncfg: baud_rate: '99' does not fit: one of 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800, 500000, 576000, 921600; nothing written
+baud_rate 2 5|vorncfg: baud_rate: '5' does not fit: one of 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800, 500000, 576000, 921600; nothing written
+data_bit 1 9|vorncfg: data_bit: '9' does not fit: one of 7, 8, 5, 6; nothing written
+parity 1 0|vorncfg: parity: '0' does not fit: one of NONE, ODD, EVEN, MARK, SPACE; nothing written
+uart_mode 1 RS999|vorncfg: uart_mode: 'RS999' does not fit: one of RS232, RS422, RS485-2WIRE, RS485-4WIRE, or a number; nothing written
+local_port 1 0|vorncfg: local_port: '0' does not fit: a number 1..65535; nothing written
+city_index 63|vorncfg: city_index: '63' does not fit: a number 0..62; nothing written
+lan_mode_select 3|vorncfg: lan_mode_select: '3' does not fit: a number 0..2; nothing written
+StpPriority 61441|vorncfg: StpPriority: '61441' does not fit: a number 0..61440; nothing written
+ErpsMel 8|vorncfg: ErpsMel: '8' does not fit: a number 0..7; nothing written
+ixon 1 17|vorncfg: ixon: '17' does not fit: a hexadecimal byte 0x00..0xff; nothing written
+dl_port 010x|vorncfg: dl_port: '010x' does not fit: a word takes a number 0..65535; nothing written
+EOF_
+expect_ok "" --raw set baud_rate 2 5
+expect_ok "" set dl_port 010
+expect_ok 10 get dl_port
+
+# ---- list: what each parameter takes and what it means
+run list
+grep -Eq '^baud_rate +file .* 300, 600, 1200, 2400, 4800, 9600, .* +Baud rate$' <<<"$out" || fail "list shows the baud rates"
+grep -Eq '^StpHelloTime +eeprom .* 1\.\.10 +STP hello time \(s\)$' <<<"$out" || fail "list shows the rule's range"
+run --raw list
+grep -Eq '^baud_rate +file .* 0\.\.4294967295 +Baud rate$' <<<"$out" || fail "list --raw shows the stored range"
+
+# ---- show: name[index]=value lines, --json one object
+run show hostname baud_rate
+[[ $rc == 0 && $(head -3 <<<"$out") == "hostname[1]=--
+hostname[2]=unit-lan2
+baud_rate[1]=38400" && $(grep -c '^baud_rate\[' <<<"$out") == 16 ]] || fail "show NAME..."
+run show
+[[ $rc == 0 && $(grep -c . <<<"$out") -gt 133 && $out == *"model_name=TK3316-DS"* && $out == *"udp_des_port[16,8]=5000"* ]] ||
+  fail "show of every parameter"
+run --json show
+if command -v python3 >/dev/null; then
+  got=$(python3 -c 'import json,sys; d=json.load(sys.stdin); print(len(d), d["model_name"], d["baud_rate"]["2"], d["udp_des_port"]["16,8"], d["ip"]["1"])' <<<"$out" 2>&1)
+  [[ $rc == 0 && $got == "133 TK3316-DS 9600 5000 10.1.2.3" ]] || fail "show --json: got '$got'"
+fi
+
+# ---- an unknown name: the nearest ones
+expect_refused 1 "vorncfg: unknown parameter 'baud_rat'; did you mean baud_rate? (see 'vorncfg list')" get baud_rat
+expect_refused 1 "vorncfg: unknown parameter 'hostnme'; did you mean hostname? (see 'vorncfg list')" set hostnme 1 x
+
+# ---- --version; with --json every failure is an object on stdout
+run --version
+[[ $rc == 0 && $out =~ ^vorncfg\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version"
+for args in "get nosuch" "set baud_rate 2 99" "get ip 3" "frob" "set ip" "export" "import /tmp/missing.cfg" \
+            "diff /tmp/missing.cfg" "net x" "tz x" "defaults --bogus" "stp set hello_time 0" "stp frob" \
+            "erps change 100 mel 8" "help x" "list x"; do
+  # shellcheck disable=SC2086
+  run --json $args
+  if command -v python3 >/dev/null; then
+    got=$(python3 -c 'import json,sys; d=json.load(sys.stdin); print(d["code"], bool(d["error"]))' <<<"$out" 2>&1)
+    [[ $rc != 0 && $got == "$rc True" ]] || fail "vorncfg --json $args: a failure object on stdout, got '$got'"
+  fi
+done
+
+# ---- the bash completion, from the command table and the parameter rows
+"${tool[@]}" --completion >/tmp/completion.bash
+while IFS='|' read -r words want; do
+  # shellcheck disable=SC2206
+  got=$(bash -c 'source /tmp/completion.bash; COMP_WORDS=($1); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _vorncfg; echo "${COMPREPLY[*]}"' _ "$words")
+  [[ $got == "$want" ]] || { out=$got; fail "completion of '$words' should be '$want'"; }
+done <<'EOF_'
+vorncfg ex|export
+vorncfg --json get baud_r|baud_rate
+vorncfg stp s|show set
+vorncfg stp set path|path_cost
+vorncfg erps ch|change
+vorncfg import --c|--check
+EOF_
+
 # ---- a store that refuses: exit 3, the reason, the image as it was
 # expect_store_failure WANT_STDERR ARGS...: quick, nothing on stdout
 expect_store_failure() {
