@@ -19,7 +19,8 @@ const char kExitHelp[] =
     "     diff: differences listed\n"
     "  2  usage error: unknown command or option, wrong arguments\n"
     "  3  a store, a file or a stored item could not be read or written (the\n"
-    "     message says why; for import and defaults what was written)\n";
+    "     message says why; for import and defaults what was written); diff:\n"
+    "     FILE cannot be read or is not a whole configuration file\n";
 
 namespace {
 

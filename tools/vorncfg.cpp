@@ -87,7 +87,6 @@ const char kIndexHelp[] =
     "  port 1..16, port,group 1..16 then UDP group 1..8, event 1..7 (mail)\n"
     "  or 1..3 (trap), index 1..5 (e-mail address)\n"
     "\n"
-    "\n"
     "words: numbers are decimal everywhere; where the configuration file has\n"
     "words or a hexadecimal byte, get prints and set takes them (baud_rate\n"
     "9600, parity EVEN, link_mode Server, uart_mode RS232, ixon 0x11); 'vorncfg\n"
