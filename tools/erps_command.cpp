@@ -124,7 +124,7 @@ bool field_value(const Field &f, const char *text, uint32_t &v, std::string &why
     }
     if (f.unit == Unit::ms) {
         if (!read_number(text, 0xFFFFFFFFu, v) || v % 10 != 0) {
-            why = "a timer is a number of ms in steps of 10";
+            why = "a number of ms in steps of 10";
             return false;
         }
         return true;
@@ -242,7 +242,7 @@ int write_ring(int argc, char **argv, bool json)
         uint32_t v;
         std::string why;
         if (!field_value(*f, eq + 1, v, why))
-            return usage(std::string(f->name) + ": " + why);
+            return fail(kRefused, "erps write: %s: '%s' is not %s; nothing sent", f->name, eq + 1, why.c_str());
         pairs.push_back({f, v});
     }
     ErpsRingRecord r;
@@ -282,7 +282,7 @@ int run_erps(int argc, char **argv, bool json)
             return usage("change takes a VLAN, a field and a value");
         std::string why;
         if (!field_value(*f, argv[2], v, why))
-            return usage(std::string(f->name) + ": " + why);
+            return fail(kRefused, "erps change: %s: '%s' is not %s; nothing sent", f->name, argv[2], why.c_str());
         return report("change", f->change(vlan, v), json);
     }
     if (sub == "write")

@@ -60,10 +60,15 @@ int import_as_library(const char *path, bool json)
     }
     if (result != 0 && store != 0)
         return fail(kStore, "%s was not imported whole: the unit's store failed: %s", path, strerror(store));
-    if (result != 0)
+    if (result != 0) {
+        FileCheck c; // what the library could load of it
+        check_file(path, c);
+        if (c.chain == nullptr)
+            return fail(kRefused, "%s could not be loaded; nothing written", path);
         return fail(kRefused, "%s was not imported whole: the library stopped at the item named above; the items "
                               "before it are written, the rest are not",
                     path);
+    }
     if (json)
         printf("{\"file\":%s,\"imported\":true}\n", json_string(path).c_str());
     return kOk;

@@ -310,7 +310,7 @@ const StoredItem kStoredStp[] = {
     {"StpPortEdge", 1, false},     {"StpPortEdge", 2, false},
 };
 
-int apply(int argc, char **argv)
+int apply(int argc, char **argv, bool json)
 {
     bool force = argc >= 1 && strcmp(argv[0], "--force") == 0;
     if (force) {
@@ -335,7 +335,11 @@ int apply(int argc, char **argv)
     rc = U_StpInitFromFlash();
     if (int status = start_up_store_result("stp apply"))
         return status;
-    return rc == U_ERR_NONE ? kOk : failed("apply", rc);
+    if (rc != U_ERR_NONE)
+        return failed("apply", rc);
+    if (json)
+        printf("{\"applied\":true,\"forced\":%s}\n", force ? "true" : "false");
+    return kOk;
 }
 
 } // namespace
@@ -359,7 +363,7 @@ int run_stp(int argc, char **argv, bool json)
     if (argc >= 1 && strcmp(argv[0], "set") == 0)
         return set(argc - 1, argv + 1, json);
     if (argc >= 1 && strcmp(argv[0], "apply") == 0)
-        return apply(argc - 1, argv + 1);
+        return apply(argc - 1, argv + 1, json);
     return usage("stp takes show, set NAME [PORT] VALUE, apply [--force] [DEBUG] or help");
 }
 

@@ -123,6 +123,8 @@ done <<'EOF_'
 /tmp/middle.cfg|0|
 /tmp/snmp.cfg|0|
 /tmp/bad.cfg|1|error writing data on [COM2][com_parity][7]
+/tmp/empty.cfg|1|vorncfg: /tmp/empty.cfg could not be loaded; nothing written
+/tmp/binary.cfg|1|vorncfg: /tmp/binary.cfg could not be loaded; nothing written
 EOF_
 [[ $("${tool[@]}" get baud_rate 2) == 115200 ]] || fail "import --force writes what comes before the damage"
 

@@ -39,15 +39,24 @@ expect_result 1 '{"error":"erps delete: The ring does not exist (73)","code":1,"
 expect_result 0 '{"result":0,"message":"done"}' "" --json erps value heartbeat 50
 expect_result 1 "" "vorncfg: erps value: the heartbeat interval is not a multiple of 10 ms (103)" erps value heartbeat 55
 
-# Usage errors: exit 2 and nothing reaches the module (a MEL above 7 among
-# them: the module would take it and refuse it only when the ring runs).
+# Usage errors (exit 2) and values out of their range (exit 1, a MEL above 7
+# among them: the module would take it and refuse it only when the ring
+# runs): nothing reaches the module.
 before=$(cat "$journal" 2>/dev/null | wc -l)
-for args in "erps" "erps frob" "erps create" "erps create 70000" "erps change 100 wtr 15" \
-            "erps change 100 colour 1" "erps write 100 mel" "erps dip 1 2 0 0" "erps value log 256" \
-            "erps change 100 mel 8" "erps write 100 mel=8" "erps change 100 mel 0x3" "erps init now"; do
+for args in "erps" "erps frob" "erps create" "erps create 70000" "erps change 100 colour 1" \
+            "erps write 100 mel" "erps dip 1 2 0 0" "erps value log 256" "erps init now"; do
   run $args
   [[ $rc == 2 && -z $out && -n $err ]] || fail "vorncfg $args should be a usage error"
 done
+while IFS='|' read -r args want; do
+  run $args
+  [[ $rc == 1 && -z $out && $err == "$want" ]] || fail "vorncfg $args should be refused with '$want'"
+done <<'EOF_'
+erps change 100 mel 8|vorncfg: erps change: mel: '8' is not a MEL 0..7; nothing sent
+erps change 100 mel 0x3|vorncfg: erps change: mel: '0x3' is not a MEL 0..7; nothing sent
+erps write 100 mel=8|vorncfg: erps write: mel: '8' is not a MEL 0..7; nothing sent
+erps change 100 wtr 15|vorncfg: erps change: wtr: '15' is not a number of ms in steps of 10; nothing sent
+EOF_
 after=$(cat "$journal" 2>/dev/null | wc -l)
 [[ $before == "$after" ]] || { out=""; err=""; rc=""; fail "a usage error reached the module"; }
 
