@@ -137,10 +137,14 @@ std::string part_text(const FilePart &p)
     return out + p.reason;
 }
 
-std::string part_json(const FilePart &p)
+std::string parts_json(const std::vector<FilePart> &parts)
 {
-    return "{\"line\":" + std::to_string(p.line) + ",\"section\":" + json_string(p.section) +
-           ",\"key\":" + json_string(p.key) + ",\"reason\":" + json_string(p.reason) + "}";
+    std::string out;
+    for (const FilePart &p : parts)
+        out += std::string(out.empty() ? "" : ",") + "{\"line\":" + std::to_string(p.line) +
+               ",\"section\":" + json_string(p.section) + ",\"key\":" + json_string(p.key) +
+               ",\"reason\":" + json_string(p.reason) + "}";
+    return "[" + out + "]";
 }
 
 void check_file(const char *path, FileCheck &out)

@@ -45,7 +45,8 @@ void check_file(const char *path, FileCheck &out);
 
 // "line 12: [COM2] com_parity=7: not one of NONE, ODD, ..." and the like.
 std::string part_text(const FilePart &part);
-std::string part_json(const FilePart &part);
+// A JSON array of parts: {"line", "section", "key", "reason"} each.
+std::string parts_json(const std::vector<FilePart> &parts);
 
 } // namespace vorn::tool
 

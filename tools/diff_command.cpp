@@ -61,13 +61,8 @@ int run_diff(int argc, char **argv, bool json)
     // Values the import would refuse differ from anything the unit can hold.
     differences += static_cast<int>(c.refused.size());
     if (json) {
-        std::string ignored, refused;
-        for (const FilePart &p : c.ignored)
-            ignored += (ignored.empty() ? "" : ",") + part_json(p);
-        for (const FilePart &p : c.refused)
-            refused += (refused.empty() ? "" : ",") + part_json(p);
-        printf("{\"differences\":[%s%s],\"refused\":[%s],\"ignored\":[%s]}\n", diffs.c_str(),
-               diffs.empty() ? "" : "\n", refused.c_str(), ignored.c_str());
+        printf("{\"differences\":[%s%s],\"refused\":%s,\"ignored\":%s}\n", diffs.c_str(),
+               diffs.empty() ? "" : "\n", parts_json(c.refused).c_str(), parts_json(c.ignored).c_str());
     } else {
         fputs(diffs.c_str(), stdout);
         for (const FilePart &p : c.refused)

@@ -97,14 +97,9 @@ int report_check(const char *path, const FileCheck &c, bool json)
 {
     bool ok = c.refused.empty();
     if (json) {
-        std::string ignored, refused;
-        for (const FilePart &p : c.ignored)
-            ignored += (ignored.empty() ? "" : ",") + part_json(p);
-        for (const FilePart &p : c.refused)
-            refused += (refused.empty() ? "" : ",") + part_json(p);
-        printf("{\"file\":%s,\"importable\":%s,\"write\":[%s],\"ignored\":[%s],\"refused\":[%s]}\n",
-               json_string(path).c_str(), ok ? "true" : "false", write_summary(c, true).c_str(), ignored.c_str(),
-               refused.c_str());
+        printf("{\"file\":%s,\"importable\":%s,\"write\":[%s],\"ignored\":%s,\"refused\":%s}\n",
+               json_string(path).c_str(), ok ? "true" : "false", write_summary(c, true).c_str(),
+               parts_json(c.ignored).c_str(), parts_json(c.refused).c_str());
     } else {
         fputs(write_summary(c, false).c_str(), stdout);
         for (const FilePart &p : c.ignored)

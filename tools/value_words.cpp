@@ -106,11 +106,10 @@ std::string json_setting(const Param &p, const unsigned idx[2], const Value &v, 
     if (raw || !numeric(p))
         return format_json(p, v);
     ValueRule r = rule_of(p, idx);
-    if (const config_text::Enumeration *e = value_words(r)) {
-        char text[sizeof(Item{}.value)];
-        return config_text::choice_text(*e, v.number, text, sizeof text) ? json_string(text) : format_json(p, v);
-    }
-    if (value_hex_byte(r))
+    const config_text::Enumeration *e = value_words(r);
+    char text[sizeof(Item{}.value)];
+    // A stored number without a word stays a number.
+    if ((e != nullptr && config_text::choice_text(*e, v.number, text, sizeof text)) || value_hex_byte(r))
         return json_string(format_setting(p, idx, v, false));
     return format_json(p, v);
 }
