@@ -99,6 +99,13 @@ touch /run/board/fault/raw_socket_fails
 expect_result 1 "" "vorncfg: erps protocol: the socket to the protocol module could not be opened (10)" erps protocol on
 rm /run/board/fault/raw_socket_fails
 
+# The module's results that have no text of their own, in words.
+expect_result 1 "" "vorncfg: erps value: the heartbeat interval is out of range (104)" erps value heartbeat 0
+echo "set 1219 15" >/run/board/fault/module_status
+expect_result 1 "" "vorncfg: erps change: the protocol module refused the ring-state change (status 15) (102)" \
+  erps change 100 state 0
+rm /run/board/fault/module_status
+
 # A stored item that cannot be read: exit 3, nothing sent.
 touch /run/board/fault/eeprom_missing
 before=$(wc -l <"$journal")
