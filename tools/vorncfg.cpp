@@ -78,6 +78,7 @@ const char kOptionsHelp[] =
     "                {\"error\": TEXT, \"code\": EXIT} on standard output too\n"
     "  --raw         get, set and show take and print the stored numbers\n"
     "  --version     the tool's version\n"
+    "  --completion  the bash completion script (installed with the tool)\n"
     "  --help, -h    this text\n"
     "  --            ends the options\n";
 
