@@ -238,8 +238,11 @@ void check_file(const char *path, FileCheck &out)
     for (Section *s = start; s != nullptr; s = s->next) {
         const config_text::SectionAccess *access = config_text::find_section_access(s->name);
         if (access == nullptr) {
+            // The stored ring and tree settings are the tool's set, not the import's.
+            bool protocol = strcmp(s->name, "ERPS") == 0 || strcmp(s->name, "STP") == 0;
             out.ignored.push_back({s->name, "", line_of[s],
-                                   s->items ? "no store behind it on this unit" : "no store behind it (empty)"});
+                                   protocol ? "the import does not write it (vorncfg set writes its items)"
+                                            : "no store behind it on this unit"});
             continue;
         }
         for (Item *i = s->items; i != nullptr; i = i->next) {

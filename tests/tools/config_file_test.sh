@@ -38,6 +38,10 @@ done
 grep -Fxq "ignore line $(grep -nx 'ID=.*' "$cfg" | cut -d: -f1): [Check ID] ID: not changeable" <<<"$out" ||
   fail "import --check: the identity is not changeable"
 grep -Fxq "write [COM2]: 20 items" <<<"$out" || fail "import --check counts what it writes"
+{ cat "$cfg"; printf '[STP]\nstp_hello_time=99\n'; } >/tmp/stp.cfg
+run import --check /tmp/stp.cfg
+grep -Fxq "ignore line $(($(wc -l <"$cfg") + 1)): [STP]: the import does not write it (vorncfg set writes its items)" <<<"$out" ||
+  fail "import --check: an STP section is not the import's"
 [[ $(stores) == "$before" ]] || fail "import --check wrote something"
 
 # ---- diff: nothing differs (the ignored parts listed), then the two values
