@@ -19,22 +19,6 @@ const char kStpCommandWords[] = "show set apply help";
 
 namespace {
 
-const char kStpHelp[] =
-    "usage: vorncfg [--json] stp SUBCOMMAND [ARGS]\n"
-    "  show                      the bridge, the root and each port (1 LAN1, 2 LAN2)\n"
-    "  set NAME VALUE            a bridge value in the protocol module:\n"
-    "                            enable 0..1, debug, force_version, hello_time 1..10,\n"
-    "                            max_age 6..40, forward_delay 4..30 (seconds),\n"
-    "                            priority 0..61440 (sent as a multiple of 4096)\n"
-    "  set NAME PORT VALUE       a port value, PORT 1 (LAN1) or 2 (LAN2):\n"
-    "                            path_cost 1..200000000, port_priority 0..240 (sent\n"
-    "                            as a multiple of 16), edge 0..1, p2p, mcheck, non_stp\n"
-    "  apply [--force] [DEBUG]   send every stored spanning-tree item (StpState and\n"
-    "                            the Stp* parameters); refused, nothing sent, when\n"
-    "                            one is erased or out of range unless --force\n"
-    "  help                      this text\n"
-    "Nothing is sent for a value outside its range.\n";
-
 int failed(const char *what, uint32_t rc)
 {
     note_module_result(rc);
@@ -342,6 +326,28 @@ int apply(int argc, char **argv, bool json)
     return kOk;
 }
 
+// The help, its ranges from the same rows as the checks.
+void print_help()
+{
+    printf("usage: vorncfg [--json] stp SUBCOMMAND [ARGS]\n"
+           "  show                      the bridge, the root and each port (1 LAN1, 2 LAN2)\n"
+           "  set NAME VALUE            a bridge value in the protocol module\n"
+           "  set NAME PORT VALUE       a port value, PORT 1 (LAN1) or 2 (LAN2)\n"
+           "  apply [--force] [DEBUG]   send every stored spanning-tree item (StpState and\n"
+           "                            the Stp* parameters); refused, nothing sent, when\n"
+           "                            one is erased or out of range unless --force\n"
+           "  help                      this text\n"
+           "values (a value outside its range is refused and nothing is sent; times in s):\n");
+    for (const Setting &k : kSettings) {
+        uint32_t min = 0, max = 0;
+        setting_range(k, min, max);
+        std::string note;
+        if (k.sent_mask != 0xFFFFFFFFu)
+            note = " (sent as a multiple of " + std::to_string(k.sent_mask & (~k.sent_mask + 1)) + ")";
+        printf("  %-14s %-5s %u..%u%s\n", k.name, k.per_port ? "port" : "", min, max, note.c_str());
+    }
+}
+
 } // namespace
 
 std::string stp_setting_names()
@@ -355,7 +361,7 @@ std::string stp_setting_names()
 int run_stp(int argc, char **argv, bool json)
 {
     if (argc >= 1 && strcmp(argv[0], "help") == 0) {
-        fputs(kStpHelp, stdout);
+        print_help();
         return kOk;
     }
     if (argc >= 1 && strcmp(argv[0], "show") == 0 && argc == 1)

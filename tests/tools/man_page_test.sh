@@ -19,9 +19,8 @@ commands=$(sed -n '/^commands:/,/^$/p' <<<"$help" | grep -oE '^  [a-z]+' | tr -d
 for word in $commands; do
   grep -Eq "(^|[^a-z_])$word([^a-z_]|$)" <<<"$text" || fail "the manual lacks the command '$word'"
 done
-for word in $(sed '/^fields:/,$d' <<<"$stp$(printf '\n')$erps" | grep -oE '^  [a-z]+' | tr -d ' ' | sort -u); do
-  grep -Eq "(stp|erps).*[^a-z_]$word([^a-z_]|$)|^\.B[IR]* $word" <<<"$text" ||
-    grep -Fq ".BR $word" "$page" || fail "the manual lacks the subcommand '$word'"
+for word in $(sed '/^fields:/,$d' <<<"$stp$(printf '\n')$erps" | grep -oE '^  [a-z_]+' | tr -d ' ' | sort -u); do
+  grep -Eq "(^|[^a-z_])$word([^a-z_]|$)" <<<"$text" || fail "the manual lacks the stp or erps word '$word'"
 done
 for option in $(grep -ohE -- '--[a-z]+' <<<"$help$stp$erps" | sort -u) -h; do
   grep -Fq -- "$option" <<<"$text" || fail "the manual lacks the option '$option'"

@@ -79,7 +79,7 @@ if command -v python3 >/dev/null; then
 fi
 
 run stp help
-[[ $rc == 0 && $out == *"apply [--force] [DEBUG]"* && $out == *"1 (LAN1) or 2 (LAN2)"* ]] || fail "stp help"
+[[ $rc == 0 && $out == *"apply [--force] [DEBUG]"* && $out == *"1 (LAN1) or 2 (LAN2)"* && $out == *"hello_time           1..10"* ]] || fail "stp help"
 
 # apply on a unit whose spanning-tree items are erased: refused, each named,
 # nothing sent; --force sends them as stored
