@@ -82,7 +82,7 @@ sed '300a garbage line' "$cfg" >/tmp/middle.cfg
 head -c 5000 "$cfg" >/tmp/cut.cfg
 printf '[SNMP]\nSysName=x\n' >/tmp/snmp.cfg
 : >/tmp/empty.cfg
-head -c 4096 /dev/urandom | tr -d '\n' >/tmp/binary.cfg
+{ printf '\001\376'; head -c 4096 /dev/urandom | tr -d '\n'; } >/tmp/binary.cfg # never a section line
 sed 's/^com_parity=EVEN$/com_parity=7/' "$cfg" >/tmp/bad.cfg
 sed 's/^Timezone=.*/Timezone=64/' "$cfg" >/tmp/range.cfg
 parity_line=$(grep -n '^com_parity=7$' /tmp/bad.cfg | head -1 | cut -d: -f1)
