@@ -94,11 +94,7 @@ int render(const ItemAccess &row, unsigned port, unsigned index, const char *key
             snprintf(out, kValueSize, "%u", n);
         else if (row.form == Form::hex_byte)
             snprintf(out, kValueSize, "0x%02x", n & 0xFFu);
-        else if (n < row.choices->count)
-            copy_text(out, kValueSize, row.choices->texts[n]);
-        else if (row.choices->decimal_fallback)
-            snprintf(out, kValueSize, "%u", n);
-        else
+        else if (!choice_text(*row.choices, n, out, kValueSize))
             return 0;
         return 1;
     }

@@ -20,7 +20,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <strings.h>
 
 using namespace vorn::config_text;
 using vorn::util::kLogError;
@@ -49,19 +48,6 @@ int decimal(const char *text)
 uint8_t hex_byte(const char *text)
 {
     return static_cast<uint8_t>(static_cast<unsigned long>(strtol(text, nullptr, 16)) & 0xFFu);
-}
-
-bool choice_number(const Enumeration &e, const char *value, unsigned &n)
-{
-    for (unsigned i = 0; i < e.count; i++)
-        if ((e.any_case ? strcasecmp(e.texts[i], value) : strcmp(e.texts[i], value)) == 0) {
-            n = i;
-            return true;
-        }
-    if (!e.decimal_fallback)
-        return false;
-    n = static_cast<unsigned>(decimal(value));
-    return true;
 }
 
 // "0x0d" gives one delimiter character, "0x0d0a" two; any other length none.

@@ -8,8 +8,11 @@
 #include <vorncfg/store.h>
 #include <vorncfg/util.h>
 
+#include <limits.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 
 namespace vorn::config_text {
 namespace {
@@ -392,6 +395,32 @@ unsigned item_index(const ItemAccess &row, const char *key)
     if (strlen(key) <= static_cast<size_t>(row.key_digit))
         return ~0u;
     return static_cast<unsigned>(key[row.key_digit] - row.digit_base);
+}
+
+bool choice_number(const Enumeration &e, const char *text, unsigned &n)
+{
+    for (unsigned i = 0; i < e.count; i++)
+        if ((e.any_case ? strcasecmp(e.texts[i], text) : strcmp(e.texts[i], text)) == 0) {
+            n = i;
+            return true;
+        }
+    if (!e.decimal_fallback)
+        return false;
+    // As atoi reads it, but saturated instead of undefined beyond an int.
+    long v = strtol(text, nullptr, 10);
+    n = static_cast<unsigned>(v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v));
+    return true;
+}
+
+bool choice_text(const Enumeration &e, unsigned n, char *out, size_t size)
+{
+    if (n < e.count)
+        snprintf(out, size, "%s", e.texts[n]);
+    else if (e.decimal_fallback)
+        snprintf(out, size, "%u", n);
+    else
+        return false;
+    return true;
 }
 
 const ItemAccess *find_udp_field(const char *key, bool for_import)

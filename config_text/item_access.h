@@ -90,6 +90,14 @@ unsigned item_index(const ItemAccess &row, const char *key);
 // or null when the key is too short to carry a field.
 const ItemAccess *find_udp_field(const char *key, bool for_import);
 
+// The stored number of a choice text, as the import reads it (the texts in
+// any case where the enumeration allows it, another number as its decimal
+// value where it has a decimal fallback). False when the text is none of them.
+bool choice_number(const Enumeration &e, const char *text, unsigned &n);
+// The text of stored number n, as the export writes it, into out (size
+// bytes); false when n has no text.
+bool choice_text(const Enumeration &e, unsigned n, char *out, size_t size);
+
 } // namespace vorn::config_text
 
 #endif

@@ -3,6 +3,8 @@
 #ifndef VORNCFG_TOOLS_COMMANDS_H
 #define VORNCFG_TOOLS_COMMANDS_H
 
+#include <string>
+
 namespace vorn::tool {
 
 // net: one line per LAN (get_network_conf), then the name servers in use.
@@ -21,11 +23,16 @@ int run_diff(int argc, char **argv, bool json);
 // and the TZ text of the time-zone files.
 int run_tz(int argc, char **argv, bool json);
 
-// stp show | set NAME [PORT] VALUE | apply [DEBUG]: the spanning tree (stp_command.cpp).
+// stp show | set NAME [PORT] VALUE | apply [--force] [DEBUG] | help: the
+// spanning tree (stp_command.cpp).
 int run_stp(int argc, char **argv, bool json);
+// For the completion: stp's subcommands and the names stp set takes.
+extern const char kStpCommandWords[];
+std::string stp_setting_names();
 
 // vorncfg erps: the ring protocol and its rings (tools/erps_command.cpp).
 int run_erps(int argc, char **argv, bool json);
+extern const char kErpsCommandWords[];
 
 } // namespace vorn::tool
 

@@ -1,6 +1,9 @@
 // vorncfg erps: the ring protocol and its rings in the protocol module, through
 // the library's U_Erps operations. Timers are shown and taken in ms.
 #include "tools/commands.h"
+#include "tools/outcome.h"
+#include "tools/param_rules.h"
+#include "tools/stored_items.h"
 #include "tools/value_text.h"
 #include "vorncfg/ring_stp.h"
 
@@ -11,11 +14,10 @@
 #include <vector>
 
 namespace vorn::tool {
-namespace {
 
-constexpr int kOk = 0;
-constexpr int kRefused = 1;
-constexpr int kUsage = 2;
+const char kErpsCommandWords[] = "show create delete change write protocol value init dip help";
+
+namespace {
 
 const char kErpsHelp[] =
     "usage: vorncfg [--json] erps SUBCOMMAND [ARGS]\n"
@@ -26,36 +28,37 @@ const char kErpsHelp[] =
     "                                keep the ring's current values\n"
     "  protocol on|off               the ring protocol (refused while STP is on)\n"
     "  value log|sunring|uerps|heartbeat VALUE   a global value (heartbeat in ms)\n"
-    "  init                          load the stored ring and values (start-up)\n"
+    "  init [--force]                load the stored ring and values (start-up);\n"
+    "                                refused, nothing sent, when a stored ERPS item is\n"
+    "                                erased or out of range unless --force\n"
     "  dip CONTROL ENABLE OWNER HOLD the DIP switch ring (each 0 or 1)\n"
     "fields: west, east (port; 255 or '-' for the virtual channel's side), owner,\n"
     "  rpl (1 west, 2 east), guard, holdoff, wtr (ms, multiples of 10), mel,\n"
-    "  channel (1 west, 2 east, 0 none), tc, state (1 enabled)\n";
+    "  channel (1 west, 2 east, 0 none), tc, state (1 enabled); ports 1 (LAN1), 2 (LAN2)\n";
 
 int usage(const std::string &why)
 {
-    fprintf(stderr, "vorncfg: erps: %s\n%s", why.c_str(), kErpsHelp);
-    return kUsage;
+    int status = fail(kUsage, "erps: %s", why.c_str());
+    fputs(kErpsHelp, stderr);
+    return status;
 }
 
-// Every operation's outcome, its result code and text: on stdout for scripts
-// and for a success, on stderr for people when it failed.
+// Every operation's outcome: "done" on stdout when the module took it, the
+// result in words on stderr when it did not.
 int report(const char *what, uint32_t code, bool json)
 {
-    const char *text = U_ErrGetMsg(static_cast<uint16_t>(code));
+    if (code != 0) {
+        note_module_result(code);
+        return fail(kRefused, "erps %s: %s (%u)", what, result_text(code).c_str(), code);
+    }
     if (json)
-        printf("{\"result\":%u,\"message\":%s}\n", code, json_string(text).c_str());
-    else if (code == 0)
-        printf("erps %s: %s\n", what, text);
+        printf("{\"result\":0,\"message\":\"done\"}\n");
     else
-        fprintf(stderr, "vorncfg: erps %s: %s (%u)\n", what, text, code);
-    return code == 0 ? kOk : kRefused;
+        printf("erps %s: done\n", what);
+    return kOk;
 }
 
-bool number(const char *text, uint32_t max, uint32_t &out)
-{
-    return parse_unsigned(text, out) && out <= max;
-}
+bool number(const char *text, uint32_t max, uint32_t &out) { return read_number(text, max, out); }
 
 bool vlan_arg(const char *text, uint16_t &vlan)
 {
@@ -66,7 +69,7 @@ bool vlan_arg(const char *text, uint16_t &vlan)
     return true;
 }
 
-enum class Unit { plain, port, ms };
+enum class Unit { plain, port, ms, mel };
 
 // A field by its name: where it sits in the record and how the tool reads it.
 struct Field {
@@ -83,7 +86,7 @@ const Field kFields[] = {
     {"guard", Unit::ms, [](uint16_t r, uint32_t v) { return U_ErpsSetGuardTimer(r, v); }},
     {"holdoff", Unit::ms, [](uint16_t r, uint32_t v) { return U_ErpsSetHoldoffTimer(r, v); }},
     {"wtr", Unit::ms, [](uint16_t r, uint32_t v) { return U_ErpsSetWtrTimer(r, v / 10); }},
-    {"mel", Unit::plain, [](uint16_t r, uint32_t v) { return U_ErpsSetMel(r, static_cast<uint8_t>(v)); }},
+    {"mel", Unit::mel, [](uint16_t r, uint32_t v) { return U_ErpsSetMel(r, static_cast<uint8_t>(v)); }},
     {"channel", Unit::plain, [](uint16_t r, uint32_t v) { return U_ErpsSetVirtualChannelPort(r, static_cast<uint8_t>(v)); }},
     {"tc", Unit::plain, [](uint16_t r, uint32_t v) { return U_ErpsSetPropagateTc(r, static_cast<uint8_t>(v)); }},
     {"state", Unit::plain, [](uint16_t r, uint32_t v) { return U_ErpsSetRingState(r, static_cast<uint8_t>(v)); }},
@@ -104,9 +107,24 @@ bool field_value(const Field &f, const char *text, uint32_t &v, std::string &why
         v = U_ERPS_NO_PORT;
         return true;
     }
+    if (f.unit == Unit::mel) {
+        // The module takes a MEL above the stored items' range and refuses
+        // it only when the ring runs: held to the range here.
+        uint32_t min = 0, max = 255;
+        int row = findItemIndex("ERPS", "erps_mel");
+        if (row >= 0) {
+            ValueRule r{&data_list[row], nullptr, 0};
+            rule_range(r, min, max);
+        }
+        if (!number(text, max, v) || v < min) {
+            why = "a MEL " + std::to_string(min) + ".." + std::to_string(max);
+            return false;
+        }
+        return true;
+    }
     if (f.unit == Unit::ms) {
-        if (!parse_unsigned(text, v) || v % 10 != 0) {
-            why = "a timer is a number of ms in steps of 10";
+        if (!read_number(text, 0xFFFFFFFFu, v) || v % 10 != 0) {
+            why = "a number of ms in steps of 10";
             return false;
         }
         return true;
@@ -149,6 +167,13 @@ std::string ring_json(const ErpsRingRecord &r)
              r.ring_state, r.module_area[0]);
     return buf;
 }
+
+// The stored items the start-up sends.
+const StoredItem kStoredErps[] = {
+    {"erps", 0, false},      {"erpslog", 0, false},     {"ErpsRapsVlan", 0, true}, {"erpsrplowner", 0, false},
+    {"ErpsRplPort", 0, false}, {"ErpsGuard", 0, false}, {"ErpsHoldoff", 0, false}, {"ErpsWtr", 0, false},
+    {"ErpsMel", 0, false},
+};
 
 int show(bool json)
 {
@@ -217,7 +242,7 @@ int write_ring(int argc, char **argv, bool json)
         uint32_t v;
         std::string why;
         if (!field_value(*f, eq + 1, v, why))
-            return usage(std::string(f->name) + ": " + why);
+            return fail(kRefused, "erps write: %s: '%s' is not %s; nothing sent", f->name, eq + 1, why.c_str());
         pairs.push_back({f, v});
     }
     ErpsRingRecord r;
@@ -257,7 +282,7 @@ int run_erps(int argc, char **argv, bool json)
             return usage("change takes a VLAN, a field and a value");
         std::string why;
         if (!field_value(*f, argv[2], v, why))
-            return usage(std::string(f->name) + ": " + why);
+            return fail(kRefused, "erps change: %s: '%s' is not %s; nothing sent", f->name, argv[2], why.c_str());
         return report("change", f->change(vlan, v), json);
     }
     if (sub == "write")
@@ -268,7 +293,7 @@ int run_erps(int argc, char **argv, bool json)
         return report("protocol", U_ErpsSetGlobalState(strcmp(argv[0], "on") == 0 ? 1 : 0), json);
     }
     if (sub == "value") {
-        if (argc != 2 || !parse_unsigned(argv[1], v))
+        if (argc != 2 || !read_number(argv[1], 0xFFFFFFFFu, v))
             return usage("value takes a name and a number");
         std::string name = argv[0];
         if (name == "heartbeat")
@@ -284,8 +309,17 @@ int run_erps(int argc, char **argv, bool json)
             return report("value", U_ErpsSetUerpsState(b), json);
         return usage("unknown value '" + name + "'");
     }
-    if (sub == "init")
-        return argc == 0 ? report("init", U_ErpsInitFromFlash(), json) : usage("init takes no arguments");
+    if (sub == "init") {
+        bool force = argc == 1 && strcmp(argv[0], "--force") == 0;
+        if (argc > 1 || (argc == 1 && !force))
+            return usage("init takes only --force");
+        if (int rc = check_stored_items("erps init", kStoredErps, sizeof kStoredErps / sizeof kStoredErps[0], force))
+            return rc;
+        uint32_t code = U_ErpsInitFromFlash();
+        if (int rc = start_up_store_result("erps init"))
+            return rc;
+        return report("init", code, json);
+    }
     if (sub == "dip") {
         uint32_t f[4];
         if (argc != 4)
@@ -293,6 +327,18 @@ int run_erps(int argc, char **argv, bool json)
         for (int i = 0; i < 4; i++)
             if (!number(argv[i], 1, f[i]))
                 return usage("dip flags are 0 or 1");
+        if (f[0] != 1) {
+            if (json)
+                printf("{\"result\":0,\"message\":\"nothing sent: DIP switch control is off\"}\n");
+            else
+                printf("erps dip: nothing sent: DIP switch control is off\n");
+            return kOk;
+        }
+        // The DIP switch routine reports nothing of its own: ask the module
+        // first, so that an unreachable module is a visible failure.
+        uint8_t protocol = 0;
+        if (uint32_t code = U_ErpsGetGlobalState(&protocol))
+            return report("dip", code, json);
         return report("dip", U_ErpsDipSwitchConfigEnable(static_cast<uint8_t>(f[0]), static_cast<uint8_t>(f[1]),
                                                          static_cast<uint8_t>(f[2]), static_cast<uint8_t>(f[3]), 0),
                       json);

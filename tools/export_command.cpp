@@ -1,5 +1,6 @@
 // vorncfg export FILE: the whole configuration to a text file (eeprom_export).
 #include "tools/commands.h"
+#include "tools/outcome.h"
 #include "tools/progress.h"
 #include "tools/value_text.h"
 
@@ -39,33 +40,24 @@ bool find_value_without_text(std::string &where)
 
 int run_export(int argc, char **argv, bool json)
 {
-    if (argc != 1) {
-        fputs("vorncfg: export takes one FILE\nTry 'vorncfg help'.\n", stderr);
-        return kUsage;
-    }
+    if (argc != 1)
+        return usage("export takes one FILE");
     const char *path = argv[0];
     progress("exporting the configuration to %s...\n", path);
     int result = eeprom_export(path);
     int store = vorn_store_status();
-    int status = kDone;
     std::string where;
-    if (result == 1 && store != 0) {
-        status = kFailed;
-        fprintf(stderr, "vorncfg: the unit's settings could not be read: %s; nothing written to %s\n",
-                strerror(store), path);
-    } else if (result == 1) {
-        status = find_value_without_text(where) ? kRefused : kFailed;
-        if (status == kRefused)
-            fprintf(stderr, "vorncfg: %s: the stored value has no text; nothing written to %s\n", where.c_str(),
+    if (result == 1 && store != 0)
+        return fail(kStore, "the unit's settings could not be read: %s; nothing written to %s", strerror(store),
                     path);
-        else
-            fprintf(stderr, "vorncfg: %s could not be written; it is as it was\n", path);
-    } else {
-        progress("exported\n");
-    }
+    if (result == 1 && find_value_without_text(where))
+        return fail(kRefused, "%s: the stored value has no text; nothing written to %s", where.c_str(), path);
+    if (result == 1)
+        return fail(kStore, "%s could not be written; it is as it was", path);
+    progress("exported\n");
     if (json)
-        printf("{\"file\":%s,\"exported\":%s}\n", json_string(path).c_str(), status == kDone ? "true" : "false");
-    return status;
+        printf("{\"file\":%s,\"exported\":true}\n", json_string(path).c_str());
+    return kOk;
 }
 
 } // namespace vorn::tool

@@ -1,5 +1,10 @@
-// vorncfg import FILE: a configuration text file into the unit (eeprom_import).
+// vorncfg import [--check|--force] FILE: a configuration text file into the
+// unit. The whole file is checked first (config_check.h) and a file that
+// fails is refused with nothing written; --force hands it to eeprom_import
+// as it is.
 #include "tools/commands.h"
+#include "tools/config_check.h"
+#include "tools/outcome.h"
 #include "tools/progress.h"
 #include "tools/value_text.h"
 
@@ -10,50 +15,150 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <string>
+
 namespace vorn::tool {
+namespace {
+
+// The import echoes some values on standard output; with --json only the
+// result object goes there.
+class QuietStdout {
+public:
+    explicit QuietStdout(bool on) : saved_(-1)
+    {
+        if (!on)
+            return;
+        fflush(stdout);
+        saved_ = dup(STDOUT_FILENO);
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+    }
+    ~QuietStdout()
+    {
+        if (saved_ < 0)
+            return;
+        fflush(stdout);
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+    }
+
+private:
+    int saved_;
+};
+
+// The library's own import, as it always was: it stops at the first value
+// refused and keeps what it wrote before.
+int import_as_library(const char *path, bool json)
+{
+    if (access(path, R_OK) != 0)
+        return fail(kStore, "cannot read %s; nothing written", path);
+    progress("importing %s as it is...\n", path);
+    int result, store;
+    {
+        QuietStdout quiet(json);
+        result = eeprom_import(path);
+        store = vorn_store_status();
+    }
+    if (result != 0 && store != 0)
+        return fail(kStore, "%s was not imported whole: the unit's store failed: %s", path, strerror(store));
+    if (result != 0) {
+        FileCheck c; // what the library could load of it
+        check_file(path, c);
+        if (c.chain == nullptr)
+            return fail(kRefused, "%s could not be loaded; nothing written", path);
+        return fail(kRefused, "%s was not imported whole: the library stopped at the item named above; the items "
+                              "before it are written, the rest are not",
+                    path);
+    }
+    if (json)
+        printf("{\"file\":%s,\"imported\":true}\n", json_string(path).c_str());
+    return kOk;
+}
+
+// Sections and their item counts, in file order.
+std::string write_summary(const FileCheck &c, bool json)
+{
+    std::string out;
+    for (size_t i = 0; i < c.writes.size();) {
+        size_t j = i;
+        while (j < c.writes.size() && strcmp(c.write_sections[j], c.write_sections[i]) == 0)
+            j++;
+        std::string n = std::to_string(j - i);
+        if (json)
+            out += std::string(out.empty() ? "" : ",") + "{\"section\":" + json_string(c.write_sections[i]) +
+                   ",\"items\":" + n + "}";
+        else
+            out += "write [" + std::string(c.write_sections[i]) + "]: " + n + (j - i == 1 ? " item\n" : " items\n");
+        i = j;
+    }
+    return out;
+}
+
+int report_check(const char *path, const FileCheck &c, bool json)
+{
+    bool ok = c.refused.empty();
+    if (json) {
+        printf("{\"file\":%s,\"importable\":%s,\"write\":[%s],\"ignored\":%s,\"refused\":%s}\n",
+               json_string(path).c_str(), ok ? "true" : "false", write_summary(c, true).c_str(),
+               parts_json(c.ignored).c_str(), parts_json(c.refused).c_str());
+    } else {
+        fputs(write_summary(c, false).c_str(), stdout);
+        for (const FilePart &p : c.ignored)
+            printf("ignore %s\n", part_text(p).c_str());
+        for (const FilePart &p : c.refused)
+            printf("refuse %s\n", part_text(p).c_str());
+        printf("%s: %s\n", path, ok ? "the import would write the items above and nothing else"
+                                    : "the import would be refused; nothing would be written");
+    }
+    return ok ? kOk : kRefused;
+}
+
+} // namespace
 
 int run_import(int argc, char **argv, bool json)
 {
-    if (argc != 1) {
-        fputs("vorncfg: import takes one FILE\nTry 'vorncfg help'.\n", stderr);
-        return kUsage;
-    }
-    const char *path = argv[0];
-    if (access(path, R_OK) != 0) {
-        fprintf(stderr, "vorncfg: cannot read %s; nothing written\n", path);
-        if (json)
-            printf("{\"file\":%s,\"imported\":false}\n", json_string(path).c_str());
-        return kFailed;
+    bool check = argc == 2 && strcmp(argv[0], "--check") == 0;
+    bool force = argc == 2 && strcmp(argv[0], "--force") == 0;
+    if (argc != 1 && !check && !force)
+        return usage("import takes [--check|--force] FILE");
+    const char *path = argv[argc - 1];
+    if (force)
+        return import_as_library(path, json);
+
+    FileCheck c;
+    check_file(path, c);
+    if (!c.unreadable.empty())
+        return fail(kStore, "cannot read %s: %s; nothing written", path, c.unreadable.c_str());
+    if (check)
+        return report_check(path, c, json);
+    if (!c.refused.empty()) {
+        constexpr size_t kShown = 10; // import --check lists them all
+        for (size_t i = 0; i < c.refused.size() && i < kShown; i++)
+            complain("%s: %s", path, part_text(c.refused[i]).c_str());
+        if (c.refused.size() > kShown)
+            complain("%s: %zu more refused", path, c.refused.size() - kShown);
+        return fail(kRefused, "%s is refused; nothing written (import --check FILE lists what it holds, "
+                              "--force imports it as it is)",
+                    path);
     }
     progress("importing %s...\n", path);
-    // The import echoes some values on standard output; with --json only the
-    // result object goes there.
-    int saved_out = -1;
-    if (json) {
-        fflush(stdout);
-        saved_out = dup(STDOUT_FILENO);
-        dup2(STDERR_FILENO, STDOUT_FILENO);
+    int written, store;
+    {
+        QuietStdout quiet(json);
+        written = eeprom_import_write(c.chain);
+        store = vorn_store_status();
     }
-    int result = eeprom_import(path);
-    int store = vorn_store_status();
-    if (json) {
-        fflush(stdout);
-        dup2(saved_out, STDOUT_FILENO);
-        close(saved_out);
-        printf("{\"file\":%s,\"imported\":%s}\n", json_string(path).c_str(), result == 0 ? "true" : "false");
-    }
-    if (result != 0 && store != 0) {
-        fprintf(stderr, "vorncfg: %s was not imported whole: the unit's store failed: %s\n", path, strerror(store));
-        return kFailed;
-    }
-    if (result != 0) {
-        fprintf(stderr, "vorncfg: %s was not imported whole: the items before the one named above are written, "
-                        "the rest are not\n",
-                path);
-        return kRefused;
-    }
-    progress("imported\n");
-    return kDone;
+    if (written == 0 && store != 0)
+        return fail(kStore, "%s was not imported whole: the unit's store failed: %s; the items before the one "
+                            "named above are written",
+                    path, strerror(store));
+    if (written == 0)
+        return fail(kRefused, "%s was not imported whole: the library refused the item named above; the items "
+                              "before it are written",
+                    path);
+    if (json)
+        printf("{\"file\":%s,\"imported\":true,\"ignored\":%zu}\n", json_string(path).c_str(), c.ignored.size());
+    progress("imported (%zu parts of the file ignored: import --check lists them)\n", c.ignored.size());
+    return kOk;
 }
 
 } // namespace vorn::tool

@@ -5,6 +5,7 @@
 #include <vorncfg/util.h>
 
 #include "tools/commands.h"
+#include "tools/outcome.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -47,10 +48,8 @@ bool name_server(int index, unsigned char out[4])
 int run_net(int argc, char **argv, bool json)
 {
     (void)argv;
-    if (argc != 0) {
-        fputs("vorncfg: net takes no arguments\nTry 'vorncfg help'.\n", stderr);
-        return 2;
-    }
+    if (argc != 0)
+        return usage("net takes no arguments");
     // Bridged LANs share one address: one line for both.
     unsigned mode = get_lan_mode_select();
     Lan lans[2] = {{mode == 1 ? "LAN1+LAN2" : "LAN1", 0, {}, {}, {}, {}, {}},
@@ -65,10 +64,8 @@ int run_net(int argc, char **argv, bool json)
             out += std::string(lan.label) + ": " + lan.conf + "\n";
             continue;
         }
-        if (!parsed) {
-            fprintf(stderr, "vorncfg: unexpected network summary '%s'\n", lan.conf);
-            return 1;
-        }
+        if (!parsed)
+            return fail(kRefused, "unexpected network summary '%s'", lan.conf);
         out += std::string(i ? "," : "") + "{\"lan\":\"" + lan.label + "\",\"dhcp\":" +
                (strcmp(lan.dhcp, "on") == 0 ? "true" : "false") + ",\"ip\":\"" + lan.ip +
                "\",\"netmask\":\"" + lan.netmask + "\",\"gateway\":\"" + lan.gateway + "\"}";
@@ -92,7 +89,7 @@ int run_net(int argc, char **argv, bool json)
     if (json)
         out += "]}\n";
     fputs(out.c_str(), stdout);
-    return 0;
+    return kOk;
 }
 
 } // namespace vorn::tool

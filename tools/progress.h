@@ -20,12 +20,6 @@ __attribute__((format(printf, 1, 2))) inline void progress(const char *format, .
     va_end(args);
 }
 
-// Exit statuses of the commands on configuration files.
-constexpr int kDone = 0;
-constexpr int kRefused = 1; // the unit or the file holds what the operation does not take
-constexpr int kUsage = 2;
-constexpr int kFailed = 3;  // a file could not be read or written
-
 } // namespace vorn::tool
 
 #endif

@@ -1,28 +1,28 @@
 // vorncfg stp: the spanning tree as the protocol module runs it, through the
 // library's U_Stp operations. A failed operation prints its result text.
 #include "tools/commands.h"
+#include "tools/outcome.h"
+#include "tools/param_rules.h"
+#include "tools/stored_items.h"
+#include "tools/value_text.h"
 
 #include "vorncfg/ring_stp.h"
 
-#include <errno.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include <string>
 
 namespace vorn::tool {
-namespace {
 
-constexpr int kOk = 0;
-constexpr int kRefused = 1;
-constexpr int kUsage = 2;
+const char kStpCommandWords[] = "show set apply help";
+
+namespace {
 
 int failed(const char *what, uint32_t rc)
 {
-    // Several transport codes have no text of their own; the number tells them apart.
-    fprintf(stderr, "vorncfg: stp: %s: %s (result %u)\n", what, U_ErrGetMsg(static_cast<uint16_t>(rc)), rc);
-    return kRefused;
+    note_module_result(rc);
+    return fail(kRefused, "stp: %s: %s (result %u)", what, result_text(rc).c_str(), rc);
 }
 
 const char *state_name(uint8_t code)
@@ -140,7 +140,7 @@ void print_text(const Bridge &b, const Port ports[U_LPORT_COUNT])
     printf(" last change          %u\n", b.last_tcn);
     for (unsigned p = 0; p < U_LPORT_COUNT; p++) {
         const Port &s = ports[p];
-        printf("\nport %u\n", p);
+        printf("\nport %u (LAN%u)\n", p + 1, p + 1);
         printf(" state                %-20s role                 %s\n", state_name(s.state), role_name(s.role));
         printf(" path cost            %-20u priority             %u\n", s.path_cost, s.priority);
         printf(" designated bridge    %-20s designated cost      %u\n",
@@ -167,13 +167,13 @@ void print_json(const Bridge &b, const Port ports[U_LPORT_COUNT])
     printf(" \"ports\":[");
     for (unsigned p = 0; p < U_LPORT_COUNT; p++) {
         const Port &s = ports[p];
-        printf("%s\n  {\"port\":%u,\"state\":\"%s\",\"state_code\":%u,\"role\":\"%s\",\"role_code\":%u,"
+        printf("%s\n  {\"port\":%u,\"lan\":\"LAN%u\",\"state\":\"%s\",\"state_code\":%u,\"role\":\"%s\",\"role_code\":%u,"
                "\"path_cost\":%u,\"priority\":%u,\"edge\":%u,\"p2p\":%u,\"non_stp\":%u,\"mcheck\":%u,"
                "\"designated_bridge\":\"%s\",\"designated_bridge_priority\":%u,\"designated_bridge_mac\":\"%s\","
                "\"designated_port\":%u,\"designated_port_priority\":%u,\"designated_cost\":%u,\"uptime\":%u,"
                "\"bpdu\":{\"rx_config\":%u,\"tx_config\":%u,\"rx_rst\":%u,\"tx_rst\":%u,\"rx_tcn\":%u,"
                "\"tx_tcn\":%u}}",
-               p ? "," : "", p, state_name(s.state), s.state, role_name(s.role), s.role, s.path_cost, s.priority,
+               p ? "," : "", p + 1, p + 1, state_name(s.state), s.state, role_name(s.role), s.role, s.path_cost, s.priority,
                s.edge, s.p2p, s.nonstp, s.mcheck, bridge_id(s.des_bridge_priority, s.des_bridge_mac).c_str(),
                s.des_bridge_priority, mac_text(s.des_bridge_mac).c_str(), s.des_port_id, s.des_port_priority,
                s.des_path_cost, s.uptime, s.rx_cfg, s.tx_cfg, s.rx_rst, s.tx_rst, s.rx_tcn, s.tx_tcn);
@@ -201,16 +201,21 @@ int show(bool json)
 }
 
 // The values `set` reaches: bridge values take VALUE, port values PORT VALUE.
+// A value with a row in the rule table's STP section is held to its range
+// (the key of port 1 stands for both ports); the rest to the width the
+// operation takes.
 struct Setting {
     const char *name;
     bool per_port;
-    uint32_t max;
+    const char *rule_key; // STP row, or null
+    uint32_t max;         // without a row
+    uint32_t sent_mask;   // the bits the module's operation keeps
     uint32_t (*bridge)(uint32_t value);
     uint32_t (*port)(uint8_t port, uint32_t value);
 };
 
 // The operations take 8-bit values where the table carries 32-bit ones; the
-// row's maximum has been checked before the narrowing.
+// range has been checked before the narrowing.
 template <uint32_t (*Set)(uint8_t)> uint32_t bridge8(uint32_t v) { return Set(static_cast<uint8_t>(v)); }
 template <uint32_t (*Set)(uint8_t, uint8_t)> uint32_t port8(uint8_t p, uint32_t v)
 {
@@ -218,74 +223,89 @@ template <uint32_t (*Set)(uint8_t, uint8_t)> uint32_t port8(uint8_t p, uint32_t 
 }
 uint32_t bridge_priority(uint32_t v) { return U_StpSetPriority(static_cast<uint16_t>(v)); }
 
+// clang-format off
 const Setting kSettings[] = {
-    {"enable",        false, 255,         bridge8<U_StpSetEbl>,          nullptr},
-    {"debug",         false, 255,         bridge8<U_StpSetDebug>,        nullptr},
-    {"force_version", false, 255,         bridge8<U_StpSetForceVersion>, nullptr},
-    {"forward_delay", false, 255,         bridge8<U_StpSetFrwrdDly>,     nullptr},
-    {"hello_time",    false, 255,         bridge8<U_StpSetHelloTime>,    nullptr},
-    {"max_age",       false, 255,         bridge8<U_StpSetMaxAge>,       nullptr},
-    {"priority",      false, 65535,       bridge_priority,               nullptr},
-    {"path_cost",     true,  0xFFFFFFFFu, nullptr,                       U_StpSetPortPathCost},
-    {"port_priority", true,  255,         nullptr,                       port8<U_StpSetPortPriority>},
-    {"mcheck",        true,  255,         nullptr,                       port8<U_StpSetPortMcheck>},
-    {"edge",          true,  255,         nullptr,                       port8<U_StpSetPortEdge>},
-    {"non_stp",       true,  255,         nullptr,                       port8<U_StpSetPortNonstp>},
-    {"p2p",           true,  255,         nullptr,                       port8<U_StpSetPortP2p>},
+    {"enable",        false, "stp_enable",          255,         0xFFFFFFFFu, bridge8<U_StpSetEbl>,          nullptr},
+    {"debug",         false, nullptr,               255,         0xFFFFFFFFu, bridge8<U_StpSetDebug>,        nullptr},
+    {"force_version", false, nullptr,               255,         0xFFFFFFFFu, bridge8<U_StpSetForceVersion>, nullptr},
+    {"forward_delay", false, "stp_forward_delay",   255,         0xFFFFFFFFu, bridge8<U_StpSetFrwrdDly>,     nullptr},
+    {"hello_time",    false, "stp_hello_time",      255,         0xFFFFFFFFu, bridge8<U_StpSetHelloTime>,    nullptr},
+    {"max_age",       false, "stp_maximum_age",     255,         0xFFFFFFFFu, bridge8<U_StpSetMaxAge>,       nullptr},
+    {"priority",      false, "stp_priority",        65535,       0xF000u,     bridge_priority,               nullptr},
+    {"path_cost",     true,  "stp_port1_path_cost", 0xFFFFFFFFu, 0xFFFFFFFFu, nullptr, U_StpSetPortPathCost},
+    {"port_priority", true,  "stp_port1_priority",  255,         0xF0u,       nullptr, port8<U_StpSetPortPriority>},
+    {"mcheck",        true,  nullptr,               255,         0xFFFFFFFFu, nullptr, port8<U_StpSetPortMcheck>},
+    {"edge",          true,  "stp_port1_edge",      255,         0xFFFFFFFFu, nullptr, port8<U_StpSetPortEdge>},
+    {"non_stp",       true,  nullptr,               255,         0xFFFFFFFFu, nullptr, port8<U_StpSetPortNonstp>},
+    {"p2p",           true,  nullptr,               255,         0xFFFFFFFFu, nullptr, port8<U_StpSetPortP2p>},
 };
+// clang-format on
 
-bool parse_number(const char *text, uint32_t max, uint32_t &out)
+// The setting's allowed range: its rule row's, or 0..max.
+void setting_range(const Setting &s, uint32_t &min, uint32_t &max)
 {
-    if (text[0] == '\0' || text[0] == '-' || text[0] == '+')
-        return false;
-    char *end = nullptr;
-    errno = 0;
-    unsigned long long v = strtoull(text, &end, 0);
-    if (errno != 0 || *end != '\0' || v > max)
-        return false;
-    out = static_cast<uint32_t>(v);
-    return true;
+    min = 0;
+    max = s.max;
+    if (s.rule_key == nullptr)
+        return;
+    int row = findItemIndex("STP", s.rule_key);
+    if (row < 0)
+        return;
+    ValueRule r{&data_list[row], nullptr, 0};
+    rule_range(r, min, max);
 }
 
-int set(int argc, char **argv)
+int set(int argc, char **argv, bool json)
 {
-    if (argc < 1) {
-        fprintf(stderr, "vorncfg: stp set needs a name and a value\nTry 'vorncfg help'.\n");
-        return kUsage;
-    }
+    if (argc < 1)
+        return usage("stp set needs a name and a value");
     const Setting *s = nullptr;
     for (const Setting &k : kSettings)
         if (strcmp(k.name, argv[0]) == 0)
             s = &k;
-    if (s == nullptr) {
-        fprintf(stderr, "vorncfg: stp: unknown value '%s' (see 'vorncfg help')\n", argv[0]);
-        return kRefused;
-    }
+    if (s == nullptr)
+        return fail(kRefused, "stp: unknown value '%s'; stp set takes %s", argv[0], stp_setting_names().c_str());
     int want = s->per_port ? 3 : 2;
-    if (argc != want) {
-        fprintf(stderr, "vorncfg: stp set %s takes %s\n", s->name, s->per_port ? "a port and a value" : "a value");
-        return kUsage;
-    }
-    uint32_t port = 0, value = 0;
-    if (s->per_port && !parse_number(argv[1], 255, port)) {
-        fprintf(stderr, "vorncfg: stp: %s: port '%s' is not a number 0..255\n", s->name, argv[1]);
-        return kRefused;
-    }
-    if (!parse_number(argv[want - 1], s->max, value)) {
-        fprintf(stderr, "vorncfg: stp: %s: '%s' is not a number 0..%u\n", s->name, argv[want - 1], s->max);
-        return kRefused;
-    }
-    uint32_t rc = s->per_port ? s->port(static_cast<uint8_t>(port), value) : s->bridge(value);
-    return rc == U_ERR_NONE ? kOk : failed(s->name, rc);
+    if (argc != want)
+        return usage("stp set %s takes %s", s->name, s->per_port ? "a port (1 or 2) and a value" : "a value");
+    uint32_t port = 0, value = 0, min = 0, max = 0;
+    if (s->per_port && (!read_number(argv[1], U_LPORT_COUNT, port) || port < 1))
+        return fail(kRefused, "stp: %s: port '%s' is not 1 (LAN1) or 2 (LAN2); nothing sent", s->name, argv[1]);
+    setting_range(*s, min, max);
+    if (!read_number(argv[want - 1], max, value) || value < min)
+        return fail(kRefused, "stp: %s: '%s' is outside %u..%u; nothing sent", s->name, argv[want - 1], min, max);
+    uint32_t rc = s->per_port ? s->port(static_cast<uint8_t>(port - 1), value) : s->bridge(value);
+    if (rc != U_ERR_NONE)
+        return failed(s->name, rc);
+    uint32_t sent = value & s->sent_mask;
+    if (json)
+        printf("{\"name\":\"%s\",%s\"sent\":%u}\n", s->name,
+               s->per_port ? ("\"port\":" + std::to_string(port) + ",").c_str() : "", sent);
+    else if (sent != value)
+        printf("stp %s: sent %u (the module takes multiples of %u)\n", s->name, sent, s->sent_mask & (~s->sent_mask + 1));
+    return kOk;
 }
 
-int apply(int argc, char **argv)
+// Every stored spanning-tree item the start-up sends.
+const StoredItem kStoredStp[] = {
+    {"StpState", 0, false},        {"StpForceVersion", 0, false},    {"StpPriority", 0, false},        {"StpMaximumAge", 0, false},
+    {"StpHelloTime", 0, false},    {"StpForwardDelay", 0, false},    {"StpPortPathCost", 1, false},    {"StpPortPathCost", 2, false},
+    {"StpPortPriority", 1, false}, {"StpPortPriority", 2, false},    {"StpPortP2p", 1, false},         {"StpPortP2p", 2, false},
+    {"StpPortEdge", 1, false},     {"StpPortEdge", 2, false},
+};
+
+int apply(int argc, char **argv, bool json)
 {
-    uint32_t debug = 0;
-    if (argc > 1 || (argc == 1 && !parse_number(argv[0], 255, debug))) {
-        fprintf(stderr, "vorncfg: stp apply takes an optional debug flag 0..255\n");
-        return kUsage;
+    bool force = argc >= 1 && strcmp(argv[0], "--force") == 0;
+    if (force) {
+        argc--;
+        argv++;
     }
+    uint32_t debug = 0;
+    if (argc > 1 || (argc == 1 && !read_number(argv[0], 255, debug)))
+        return usage("stp apply takes --force and a debug flag 0..255, both optional");
+    if (int rc = check_stored_items("stp apply", kStoredStp, sizeof kStoredStp / sizeof kStoredStp[0], force))
+        return rc;
     // The restart reports nothing of its own: ask the module first, so that
     // an unreachable module is a visible failure rather than a silent one.
     uint8_t enabled = 0;
@@ -293,21 +313,64 @@ int apply(int argc, char **argv)
     if (rc != U_ERR_NONE)
         return failed("apply", rc);
     U_StpRestart(static_cast<uint8_t>(debug));
+    if (int status = start_up_store_result("stp apply"))
+        return status;
+    // Whether the tree is on goes last, once its values are in place.
+    rc = U_StpInitFromFlash();
+    if (int status = start_up_store_result("stp apply"))
+        return status;
+    if (rc != U_ERR_NONE)
+        return failed("apply", rc);
+    if (json)
+        printf("{\"applied\":true,\"forced\":%s}\n", force ? "true" : "false");
     return kOk;
+}
+
+// The help, its ranges from the same rows as the checks.
+void print_help()
+{
+    printf("usage: vorncfg [--json] stp SUBCOMMAND [ARGS]\n"
+           "  show                      the bridge, the root and each port (1 LAN1, 2 LAN2)\n"
+           "  set NAME VALUE            a bridge value in the protocol module\n"
+           "  set NAME PORT VALUE       a port value, PORT 1 (LAN1) or 2 (LAN2)\n"
+           "  apply [--force] [DEBUG]   send every stored spanning-tree item (StpState and\n"
+           "                            the Stp* parameters); refused, nothing sent, when\n"
+           "                            one is erased or out of range unless --force\n"
+           "  help                      this text\n"
+           "values (a value outside its range is refused and nothing is sent; times in s):\n");
+    for (const Setting &k : kSettings) {
+        uint32_t min = 0, max = 0;
+        setting_range(k, min, max);
+        std::string note;
+        if (k.sent_mask != 0xFFFFFFFFu)
+            note = " (sent as a multiple of " + std::to_string(k.sent_mask & (~k.sent_mask + 1)) + ")";
+        printf("  %-14s %-5s %u..%u%s\n", k.name, k.per_port ? "port" : "", min, max, note.c_str());
+    }
 }
 
 } // namespace
 
+std::string stp_setting_names()
+{
+    std::string out;
+    for (const Setting &s : kSettings)
+        out += std::string(out.empty() ? "" : " ") + s.name;
+    return out;
+}
+
 int run_stp(int argc, char **argv, bool json)
 {
+    if (argc >= 1 && strcmp(argv[0], "help") == 0) {
+        print_help();
+        return kOk;
+    }
     if (argc >= 1 && strcmp(argv[0], "show") == 0 && argc == 1)
         return show(json);
     if (argc >= 1 && strcmp(argv[0], "set") == 0)
-        return set(argc - 1, argv + 1);
+        return set(argc - 1, argv + 1, json);
     if (argc >= 1 && strcmp(argv[0], "apply") == 0)
-        return apply(argc - 1, argv + 1);
-    fprintf(stderr, "vorncfg: stp takes show, set NAME [PORT] VALUE or apply [DEBUG]\nTry 'vorncfg help'.\n");
-    return kUsage;
+        return apply(argc - 1, argv + 1, json);
+    return usage("stp takes show, set NAME [PORT] VALUE, apply [--force] [DEBUG] or help");
 }
 
 } // namespace vorn::tool

@@ -5,9 +5,11 @@
 #include <vorncfg/store.h>
 
 #include "tools/commands.h"
+#include "tools/outcome.h"
 #include "tools/value_text.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 
@@ -34,11 +36,11 @@ bool first_line(const char *path, std::string &line)
 int run_tz(int argc, char **argv, bool json)
 {
     (void)argv;
-    if (argc != 0) {
-        fputs("vorncfg: tz takes no arguments\nTry 'vorncfg help'.\n", stderr);
-        return 2;
-    }
+    if (argc != 0)
+        return usage("tz takes no arguments");
     unsigned city = get_city_index();
+    if (int code = vorn_store_status())
+        return fail(kStore, "city_index: not read: %s", strerror(code));
     int offset = parse_tz(city);
     std::string rule, tz;
     bool has_rule = first_line(VORN_TZ_RULE_FILE, rule);
@@ -55,7 +57,7 @@ int run_tz(int argc, char **argv, bool json)
               "TZ: " + (has_tz ? printable_text(reinterpret_cast<const uint8_t *>(tz.data()), tz.size()) : "(none)") + "\n";
     }
     fputs(out.c_str(), stdout);
-    return 0;
+    return kOk;
 }
 
 } // namespace vorn::tool

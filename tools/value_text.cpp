@@ -11,9 +11,7 @@ namespace vorn::tool {
 using store::Encoding;
 using store::Index;
 using store::Param;
-using util::add_digit;
 using util::hex_digit_value;
-using util::is_decimal_digit;
 
 namespace {
 
@@ -106,24 +104,12 @@ uint32_t number_max(Encoding e)
     }
 }
 
-bool parse_unsigned(const char *text, uint32_t &out)
+bool read_number(const char *text, uint32_t max, uint32_t &out)
 {
-    int base = 10;
-    const char *s = text;
-    if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        base = 16;
-        s += 2;
-    }
-    if (*s == '\0')
+    if (*text == '\0' || !util::all_decimal_digits(text))
         return false;
-    uint64_t v = 0;
-    for (; *s; s++) {
-        int d = base == 16 ? hex_digit_value(*s) : is_decimal_digit(*s) ? *s - '0' : -1;
-        if (d < 0)
-            return false;
-        v = add_digit(v, static_cast<unsigned>(d), static_cast<unsigned>(base), UINT32_MAX);
-    }
-    if (v > UINT32_MAX)
+    uint64_t v = util::read_decimal(text, max);
+    if (v > max)
         return false;
     out = static_cast<uint32_t>(v);
     return true;
@@ -139,7 +125,7 @@ bool parse_value(const Param &p, const char *text, Value &v, std::string &why)
     case Encoding::word:
     case Encoding::dword:
     case Encoding::flag:
-        if (!parse_unsigned(text, v.number) || v.number > number_max(p.encoding)) {
+        if (!read_number(text, number_max(p.encoding), v.number)) {
             snprintf(buf, sizeof buf, "a %s takes a number 0..%u", encoding_name(p.encoding),
                      number_max(p.encoding));
             why = buf;
@@ -263,12 +249,22 @@ std::string index_text(Index k)
 {
     if (k == Index::none)
         return "";
-    store::IndexRange r = store::index_range(k);
+    store::IndexRange r = shown_range(k);
     std::string out = std::to_string(r.first) + ".." + std::to_string(r.last);
     if (k == Index::port_group)
         out += ", " + std::to_string(store::kGroupRange.first) + ".." + std::to_string(store::kGroupRange.last);
     return out;
 }
+
+store::IndexRange shown_range(Index k)
+{
+    store::IndexRange r = store::index_range(k);
+    if (k == Index::lan)
+        return {r.first + 1, r.last + 1};
+    return r;
+}
+
+unsigned shown_index(Index k, unsigned stored) { return k == Index::lan ? stored + 1 : stored; }
 
 std::string printable_text(const uint8_t *bytes, size_t n)
 {

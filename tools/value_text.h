@@ -35,8 +35,13 @@ bool is_number(store::Encoding e);
 
 std::string json_string(const std::string &s);
 
-// A strict unsigned decimal (or 0x hexadecimal) number that fits 32 bits.
-bool parse_unsigned(const char *text, uint32_t &out);
+// The tool's one number reader: decimal digits only, at most max.
+bool read_number(const char *text, uint32_t max, uint32_t &out);
+
+// Indexes as the tool shows and takes them: the LANs (the switch ports) are
+// 1 and 2, LAN1 and LAN2, whatever the library numbers them.
+store::IndexRange shown_range(store::Index k);
+unsigned shown_index(store::Index k, unsigned stored);
 
 // Text for people: unprintable bytes as \xHH, a backslash as \\.
 std::string printable_text(const uint8_t *bytes, size_t n);

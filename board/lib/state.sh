@@ -34,12 +34,13 @@ identity_lines() {
   [[ -n ${DEVICE_NAME:-} ]] && echo "device_name $DEVICE_NAME"
   [[ -n ${DEF_USERNAME:-} ]] && printf 'username %s\ndef_username %s\n' "$DEF_USERNAME" "$DEF_USERNAME"
   for lan in 0 1; do
-    v=MAC$lan; [[ -n ${!v:-} ]] && echo "mac $lan ${!v}"
+    # vorncfg numbers the LANs 1 and 2
+    v=MAC$lan; [[ -n ${!v:-} ]] && echo "mac $((lan + 1)) ${!v}"
     v=IP$lan; [[ -n ${!v:-} ]] || continue
     for pair in ip:IP netmask:NETMASK gateway:GATEWAY ipmode:IPMODE hostname:HOSTNAME; do
       v=${pair#*:}$lan
-      echo "${pair%%:*} $lan ${!v}"
-      echo "def_${pair%%:*} $lan ${!v}"
+      echo "${pair%%:*} $((lan + 1)) ${!v}"
+      echo "def_${pair%%:*} $((lan + 1)) ${!v}"
     done
   done
   for i in 0 1 2 3; do

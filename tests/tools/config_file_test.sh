@@ -1,15 +1,20 @@
 #!/bin/bash
-# vorncfg export, import and diff on a fresh simulated unit: a file that goes
-# out and back, a diff that names what changed, and exit statuses that tell
-# done, refused and failed apart.
+# vorncfg export, import and diff on a simulated unit with its factory
+# defaults: a file that goes out and back, a diff that names what changed and
+# what the import ignores, damaged files refused whole with nothing written,
+# and exit statuses that tell done, refused and failed apart.
 #   config_file_test.sh [EMULATOR ARGS...] TOOL
 set -u
 tool=("$@")
+eeprom=/run/board/eeprom.bin
+pfile=/jffs2/user_parameter.txt
 # shellcheck source=tests/tools/tool_checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/tool_checks.sh"
 cfg=/tmp/unit.cfg
+stores() { cat "$eeprom" "$pfile" 2>/dev/null | md5sum; }
 
-"${tool[@]}" set baud_rate 2 9 parity 2 2 snmp_enable 1
+"${tool[@]}" defaults 2>/dev/null
+"${tool[@]}" set baud_rate 2 115200 parity 2 EVEN snmp_enable 1
 
 # ---- export
 run export "$cfg"
@@ -19,36 +24,123 @@ grep -qx 'com_baud_rate=115200' "$cfg" || fail "exported baud rate"
 run --json export "$cfg"
 [[ $rc == 0 && $out == '{"file":"/tmp/unit.cfg","exported":true}' ]] || fail "export --json"
 
-# ---- diff: nothing differs, then the two values of a changed item
+# ---- what the import would do with an exported file: every section it
+# ignores named, nothing written
+ignored_sections=("Device Information (not changeable)" "LAN1 Settings (not changeable)"
+  "LAN2 Settings (not changeable)" ALERTSMS DDNS GSM "MAIL COM LOG" NAT LOGFWD PPPOE VPN LLDP)
+before=$(stores)
+run import --check "$cfg"
+[[ $rc == 0 && $out == *"/tmp/unit.cfg: the import would write the items above and nothing else" ]] ||
+  fail "import --check of an exported file"
+for s in "${ignored_sections[@]}"; do
+  grep -Fq "ignore line $(grep -nFx "[$s]" "$cfg" | cut -d: -f1): [$s]: " <<<"$out" || fail "import --check names [$s] ignored"
+done
+grep -Fxq "ignore line $(grep -nx 'ID=.*' "$cfg" | cut -d: -f1): [Check ID] ID: not changeable" <<<"$out" ||
+  fail "import --check: the identity is not changeable"
+grep -Fxq "write [COM2]: 20 items" <<<"$out" || fail "import --check counts what it writes"
+{ cat "$cfg"; printf '[STP]\nstp_hello_time=99\n'; } >/tmp/stp.cfg
+run import --check /tmp/stp.cfg
+grep -Fxq "ignore line $(($(wc -l <"$cfg") + 1)): [STP]: the import does not write it (vorncfg set writes its items)" <<<"$out" ||
+  fail "import --check: an STP section is not the import's"
+[[ $(stores) == "$before" ]] || fail "import --check wrote something"
+
+# ---- diff: nothing differs (the ignored parts listed), then the two values
+# of a changed item
 run diff "$cfg"
-[[ $rc == 0 && -z $out ]] || fail "diff of an unchanged unit"
-"${tool[@]}" set baud_rate 2 5
+[[ $rc == 0 && $(grep -vc '^ignored ' <<<"$out") == 0 && $(grep -c '^ignored ' <<<"$out") == 14 ]] ||
+  fail "diff of an unchanged unit lists only what the import ignores"
+"${tool[@]}" set baud_rate 2 9600
 run diff "$cfg"
-[[ $rc == 1 && $out == '[COM2] com_baud_rate: unit 9600, file 115200' ]] || fail "diff names the changed item"
+[[ $rc == 1 && $(grep -v '^ignored ' <<<"$out") == '[COM2] com_baud_rate: unit 9600, file 115200' ]] ||
+  fail "diff names the changed item"
 run --json diff "$cfg"
-[[ $rc == 1 && $out == '[
- {"section":"COM2","key":"com_baud_rate","unit":"9600","file":"115200"}
-]' ]] || fail "diff --json"
-[[ $("${tool[@]}" get baud_rate 2) == 5 ]] || fail "diff writes nothing"
+if command -v python3 >/dev/null; then
+  got=$(python3 -c 'import json,sys; d=json.load(sys.stdin); print(d["differences"], len(d["ignored"]), d["refused"])' <<<"$out" 2>&1)
+  [[ $rc == 1 && $got == "[{'section': 'COM2', 'key': 'com_baud_rate', 'unit': '9600', 'file': '115200'}] 14 []" ]] ||
+    fail "diff --json: got '$got'"
+fi
+[[ $("${tool[@]}" --raw get baud_rate 2) == 5 ]] || fail "diff writes nothing"
 
 # ---- import puts the file's value back
 run import "$cfg"
 [[ $rc == 0 ]] || fail "import"
-[[ $("${tool[@]}" get baud_rate 2) == 9 ]] || fail "import restores the baud rate"
+[[ $("${tool[@]}" get baud_rate 2) == 115200 ]] || fail "import restores the baud rate"
 run --json import "$cfg"
-[[ $rc == 0 && $out == '{"file":"/tmp/unit.cfg","imported":true}' ]] || fail "import --json keeps stdout clean"
+[[ $rc == 0 && $out == '{"file":"/tmp/unit.cfg","imported":true,"ignored":14}' ]] || fail "import --json keeps stdout clean"
 
-# ---- refusals and failures
+# ---- a repeated section: the import keeps the last, and diff compares that
+{ cat "$cfg"; printf '[SNMP]\nSysName=second\n'; } >/tmp/twice.cfg
+run import /tmp/twice.cfg
+[[ $rc == 0 && $("${tool[@]}" get snmp_sysname) == second ]] || fail "import of a repeated section keeps the last"
+run diff /tmp/twice.cfg
+[[ $rc == 0 ]] || fail "diff after importing a repeated section: no difference"
+"${tool[@]}" import "$cfg" >/dev/null
+
+# ---- damaged files: refused whole, the line or item named, nothing written
+"${tool[@]}" set baud_rate 2 9600
+sed '300a garbage line' "$cfg" >/tmp/middle.cfg
+head -c 5000 "$cfg" >/tmp/cut.cfg
+printf '[SNMP]\nSysName=x\n' >/tmp/snmp.cfg
+: >/tmp/empty.cfg
+{ printf '\001\376'; head -c 4096 /dev/urandom | tr -d '\n'; } >/tmp/binary.cfg # never a section line
 sed 's/^com_parity=EVEN$/com_parity=7/' "$cfg" >/tmp/bad.cfg
-run import /tmp/bad.cfg
-[[ $rc == 1 && $err == *"error writing data on [COM2][com_parity][7]"* ]] || fail "import of a refused value"
+sed 's/^Timezone=.*/Timezone=64/' "$cfg" >/tmp/range.cfg
+parity_line=$(grep -n '^com_parity=7$' /tmp/bad.cfg | head -1 | cut -d: -f1)
+tz_line=$(grep -n '^Timezone=' "$cfg" | cut -d: -f1)
+# a file cut in a key stops its loading there; cut in a value, it lacks the rest
+cut_tail=$(tail -n 1 /tmp/cut.cfg)
+cut_want="line $(($(wc -l </tmp/cut.cfg) + 1)): '$cut_tail' is not a [section] or key=value line"
+[[ $cut_tail == *=* ]] && cut_want="missing"
+before=$(stores)
+while IFS='|' read -r file want; do
+  run import "$file"
+  [[ $rc == 1 && -z $out && $err == *"$want"* && $err == *"$file is refused; nothing written"* ]] ||
+    fail "import of $file should be refused naming '$want'"
+  [[ $err != *"items before"* ]] || fail "import of $file: nothing was written, none named"
+  [[ $(stores) == "$before" ]] || fail "import of $file wrote something"
+  run diff "$file"
+  [[ $rc != 0 && ($rc == 3 || $out == *refused*) ]] || fail "diff of $file: not 'no difference'"
+  [[ $rc == 3 || $file == /tmp/bad.cfg || $file == /tmp/range.cfg ]] || fail "diff of $file: exit 3, it cannot be compared"
+done <<EOF_
+/tmp/middle.cfg|line 301: 'garbage line' is not a [section] or key=value line
+/tmp/cut.cfg|$cut_want
+/tmp/snmp.cfg|[DNS]: missing: the import starts at this section
+/tmp/empty.cfg|no section and no item: not a configuration file
+/tmp/binary.cfg|line 1: '
+/tmp/bad.cfg|line $parity_line: [COM2] com_parity: 7 is not one of NONE, ODD, EVEN, MARK, SPACE
+/tmp/range.cfg|line $tz_line: [TIME] Timezone: 64 is outside 1..63
+/dev/zero|/dev/zero: not a regular file
+EOF_
+run --json import /tmp/snmp.cfg
+if command -v python3 >/dev/null; then
+  got=$(python3 -c 'import json,sys; d=json.load(sys.stdin); print(d["code"], "[DNS]" in d["error"])' <<<"$out" 2>&1)
+  [[ $rc == 1 && $got == "1 True" ]] || fail "import --json of a damaged file: a failure object, got '$got'"
+fi
+run import --check /tmp/bad.cfg
+[[ $rc == 1 && $out == *"refuse line $parity_line: [COM2] com_parity: 7 is not one of"* ]] || fail "import --check names the refusal"
+
+# ---- --force: the library's import as it is, up to the damage
+while IFS='|' read -r file want_rc want; do
+  run import --force "$file"
+  [[ $rc == "$want_rc" && $err == *"$want"* ]] || fail "import --force $file"
+done <<'EOF_'
+/tmp/middle.cfg|0|
+/tmp/snmp.cfg|0|
+/tmp/bad.cfg|1|error writing data on [COM2][com_parity][7]
+/tmp/empty.cfg|1|vorncfg: /tmp/empty.cfg could not be loaded; nothing written
+/tmp/binary.cfg|1|vorncfg: /tmp/binary.cfg could not be loaded; nothing written
+EOF_
+[[ $("${tool[@]}" get baud_rate 2) == 115200 ]] || fail "import --force writes what comes before the damage"
+
+# ---- files that cannot be read, export failures
 run import /tmp/missing.cfg
-[[ $rc == 3 && $err == "vorncfg: cannot read /tmp/missing.cfg; nothing written" ]] || fail "import of a missing file"
+[[ $rc == 3 && $err == "vorncfg: cannot read /tmp/missing.cfg: No such file or directory; nothing written" ]] ||
+  fail "import of a missing file"
 run diff /tmp/missing.cfg
 [[ $rc == 3 ]] || fail "diff of a missing file"
 run export /tmp/no/such/dir.cfg
 [[ $rc == 3 && $err == *"vorncfg: /tmp/no/such/dir.cfg could not be written; it is as it was" ]] || fail "export to a missing directory"
-"${tool[@]}" set parity 3 5
+"${tool[@]}" --raw set parity 3 5
 cp "$cfg" /tmp/before.cfg
 run export "$cfg"
 [[ $rc == 1 && $err == *"vorncfg: COM3 com_parity: the stored value has no text; nothing written to /tmp/unit.cfg" ]] \
@@ -58,12 +150,12 @@ run export
 [[ $rc == 2 ]] || fail "export without a file"
 
 # ---- a store that fails: exit 3 with the reason, never a file of zeros
-"${tool[@]}" set parity 3 0
+"${tool[@]}" set parity 3 NONE
 run export "$cfg"
 [[ $rc == 0 ]] || fail "export before the store fails"
 cp "$cfg" /tmp/before.cfg
-mv /jffs2/user_parameter.txt /tmp/image
-mkfifo /jffs2/user_parameter.txt
+mv $pfile /tmp/image
+mkfifo $pfile
 run export "$cfg"
 [[ $rc == 3 && $err == *"vorncfg: the unit's settings could not be read: Invalid argument; nothing written to $cfg" ]] \
   || fail "export from a parameter file that is a FIFO"
@@ -71,14 +163,14 @@ cmp -s "$cfg" /tmp/before.cfg || fail "a failed export leaves the earlier file"
 run diff "$cfg"
 [[ $rc == 3 && $err == *"the unit's value could not be read: Invalid argument" ]] || fail "diff from a FIFO"
 run import "$cfg"
-[[ $rc == 3 && $err == *"was not imported whole: the unit's store failed: Invalid argument" ]] \
+[[ $rc == 3 && $err == *"was not imported whole: the unit's store failed: Invalid argument"* ]] \
   || fail "import into a FIFO"
-rm /jffs2/user_parameter.txt
-mv /tmp/image /jffs2/user_parameter.txt
+rm $pfile
+mv /tmp/image $pfile
 chmod 0400 /dev/vorn_eeprom
 run import "$cfg"
 chmod 0644 /dev/vorn_eeprom
-[[ $rc == 3 && $err == *"error writing data on [DNS][DNS1]"*"the unit's store failed: Permission denied" ]] \
+[[ $rc == 3 && $err == *"error writing data on [DNS][DNS1]"*"the unit's store failed: Permission denied"* ]] \
   || fail "import into an EEPROM that cannot be written"
 
 finish "config file commands"

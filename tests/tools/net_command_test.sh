@@ -26,8 +26,8 @@ EOF_
 ip addr flush dev eth1 && ip addr add 198.51.100.77/25 dev eth1
 printf 'eth0\t00000000\tFE0200C0\t0003\neth1\t00000000\tFE6433C6\t0003\n' >/tmp/route
 printf 'nameserver 2001:db8::53\nnameserver 192.0.2.153\nnameserver 198.51.100.153\n' >/etc/resolv.conf
-set_value ipmode 0 0
 set_value ipmode 1 0
+set_value ipmode 2 0
 expect net <<'EOF_'
 LAN1: DHCP on, IP 192.0.2.10, Netmask 255.255.255.0, Gateway 192.0.2.254
 LAN2: DHCP on, IP 198.51.100.77, Netmask 255.255.255.128, Gateway 198.51.100.254
@@ -52,7 +52,7 @@ EOF_
 # ---- LAN1 on the active interface eth1, whose gateway is the kernel's; LAN2
 # static again
 set_value lan_mode_select 2
-set_value ipmode 1 1
+set_value ipmode 2 1
 echo 1 >/tmp/a_eth
 ip route add default via 198.51.100.1 dev eth1 metric 100 onlink
 expect net <<'EOF_'
@@ -72,6 +72,6 @@ run net extra
 [[ $rc == 2 && -z $out && $err == "vorncfg: net takes no arguments
 Try 'vorncfg help'." ]] || fail "net with an argument is a usage error"
 run help
-[[ $(grep -Ec '^  net ' <<<"$out") == 1 ]] || fail "help names net once"
+[[ $(grep -Ec '^  net$' <<<"$out") == 1 ]] || fail "help names net once"
 
 finish "vorncfg net"

@@ -36,7 +36,7 @@ EOF_
 
 # ---- neither file, a city index beyond the table
 rm -f /jffs2/tz_file.txt /jffs2/dst_file.txt
-"${tool[@]}" set city_index 70 || fail "set city_index"
+"${tool[@]}" --raw set city_index 70 || fail "set city_index (stored as it is)"
 expect --json tz <<'EOF_'
 {"city_index":70,"offset_minutes":0,"daylight_rule":null,"tz":null}
 EOF_
@@ -46,6 +46,6 @@ run tz extra
 [[ $rc == 2 && -z $out && $err == "vorncfg: tz takes no arguments
 Try 'vorncfg help'." ]] || fail "tz with an argument is a usage error"
 run help
-grep -Eq '^  tz ' <<<"$out" || fail "help names tz"
+grep -Eq '^  tz$' <<<"$out" || fail "help names tz"
 
 finish "vorncfg tz"
