@@ -27,8 +27,8 @@ run=$repo/board/run
 check "the build's own tool programmed the identity and reads it" TK3316-DS \
   "$("$run" --build "$build" -- "$build/tools/vorncfg" get model_name 2>&1)"
 check "its build found from the tool's path, a kept unit stores a value" "0 unit-9" \
-  "$(cd "$out" && "$run" --state unit -- build/tools/vorncfg set hostname 0 unit-9 2>&1
-     echo "$? $("$run" --state unit -- build/tools/vorncfg get hostname 0 2>&1)")"
+  "$(cd "$out" && "$run" --state unit -- build/tools/vorncfg set hostname 1 unit-9 2>&1
+     echo "$? $("$run" --state unit -- build/tools/vorncfg get hostname 1 2>&1)")"
 check "the programmed identity is cached under the build" 1 \
   "$(find "$build/board-run-cache/identity" -name '*.eeprom' | wc -l)"
 # Other builds in the tree (the presets') may be at work meanwhile: their
