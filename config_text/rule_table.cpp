@@ -5,10 +5,10 @@
 // they cannot drift apart, and every id and predecessor text comes from one
 // pool of decimal texts.
 //
-// The expansion runs at compile time, into compact rows: each text is a 16-bit
-// offset into one blob of distinct texts, so the file carries no pointer, and
-// no relocation, per field. The library's constructor turns the rows into the
-// exported pointer tables once, when the library is loaded.
+// The expansion runs at compile time, into compact rows of 16-bit offsets into
+// one blob of distinct texts (and row and shape numbers, below), so the file
+// carries no pointer, and no relocation, per field. The library's constructor
+// turns the rows into the exported pointer tables once, when it is loaded.
 // The exported tables are const to their callers but filled here at load:
 // this file defines them writable, under their exported names.
 #define data_list vorn_data_list_as_declared
