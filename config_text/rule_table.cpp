@@ -5,10 +5,10 @@
 // they cannot drift apart, and every id and predecessor text comes from one
 // pool of decimal texts.
 //
-// The expansion runs at compile time, into compact rows: each text is a 16-bit
-// offset into one blob of distinct texts, so the file carries no pointer, and
-// no relocation, per field. The library's constructor turns the rows into the
-// exported pointer tables once, when the library is loaded.
+// The expansion runs at compile time, into compact rows of 16-bit offsets into
+// one blob of distinct texts (and row and shape numbers, below), so the file
+// carries no pointer, and no relocation, per field. The library's constructor
+// turns the rows into the exported pointer tables once, when it is loaded.
 // The exported tables are const to their callers but filled here at load:
 // this file defines them writable, under their exported names.
 #define data_list vorn_data_list_as_declared
@@ -423,86 +423,162 @@ constexpr ItemRule kReserveRows[] = {
 constexpr size_t kReserveCount = sizeof kReserveRows / sizeof kReserveRows[0];
 
 // ---- compact rows ----------------------------------------------------------
-
-constexpr size_t kFields = 8;
-constexpr uint16_t kNull = 0xFFFF; // the null texts of the unused rows
+// A row keeps its section and item as offsets into the blob, its predecessor
+// as the predecessor's id (0 for none), and the rest (isip, min, max, enable:
+// few distinct combinations) as the number of its shape. A row's id is its
+// position + 1, and every id and predecessor text is one of the decimal
+// texts "1".."1310", which the constructor writes rather than the file
+// holding them.
 
 constexpr size_t kCompactRows = kFilled + kReserveCount; // the filled rows of data_list, then data_list_reserve
 
 constexpr ItemRule compact_source(size_t r) { return r < kFilled ? row(r) : kReserveRows[r - kFilled]; }
+constexpr size_t id_of(size_t r) { return r < kFilled ? r + 1 : r - kFilled + 1; }
+
+// Every id is its row's id text and every predecessor "0" or an id text, so
+// both can be made from numbers.
+constexpr bool ids_and_preds_are_numbers()
+{
+    for (size_t r = 0; r < kCompactRows; ++r) {
+        const ItemRule x = compact_source(r);
+        const char *p = x.pred;
+        const size_t pred = static_cast<size_t>(util::read_decimal(p, kFilled));
+        if (!same_text(x.id, kIds.text[id_of(r)]) || pred > kFilled ||
+            !same_text(x.pred, pred == 0 ? "0" : kIds.text[pred]))
+            return false;
+    }
+    return true;
+}
+static_assert(ids_and_preds_are_numbers(), "ids and predecessors are decimal row numbers");
+
+constexpr size_t kShapeFields = 4; // isip, min, max, enable
+constexpr size_t kMaxShapes = 256;
 
 // Interns texts into a blob, each distinct text once, through an open
-// addressing table on the text's hash.
+// addressing table on the text's hash, and shapes into a table of shapes.
 template <size_t Capacity>
 struct Interner {
-    static constexpr size_t kSlots = 4096; // a power of two, well above the distinct texts
+    static constexpr size_t kSlots = 2048; // a power of two, well above the distinct texts
     char blob[Capacity] = {};
     size_t used = 0;
     uint16_t slot[kSlots] = {}; // offset + 1 of the slot's text, 0 for free
+    uint16_t shapes[kMaxShapes][kShapeFields] = {};
+    size_t shape_count = 0;
 
-    constexpr size_t put(const char *text)
+    constexpr uint16_t put(const char *text)
     {
         size_t h = 5381;
         for (const char *c = text; *c != '\0'; ++c)
             h = (h * 33 + static_cast<unsigned char>(*c)) & 0xFFFFFF;
         for (h &= kSlots - 1; slot[h] != 0; h = (h + 1) & (kSlots - 1))
             if (same_text(blob + slot[h] - 1, text))
-                return slot[h] - 1u;
+                return static_cast<uint16_t>(slot[h] - 1);
         const size_t at = used;
         do
             blob[used++] = *text;
         while (*text++ != '\0');
         slot[h] = static_cast<uint16_t>(at + 1);
-        return at;
+        return static_cast<uint16_t>(at);
+    }
+
+    constexpr uint8_t put_shape(const ItemRule &x)
+    {
+        const uint16_t shape[kShapeFields] = {put(x.isip), put(x.min), put(x.max), put(x.enable)};
+        size_t n = 0;
+        while (n < shape_count && !(shapes[n][0] == shape[0] && shapes[n][1] == shape[1] &&
+                                    shapes[n][2] == shape[2] && shapes[n][3] == shape[3]))
+            ++n;
+        if (n == shape_count) {
+            for (size_t f = 0; f < kShapeFields; ++f)
+                shapes[n][f] = shape[f];
+            ++shape_count; // past kMaxShapes the compilation fails here
+        }
+        return static_cast<uint8_t>(n);
     }
 };
 
-template <size_t Capacity>
-constexpr void put_row(Interner<Capacity> &texts, size_t r, uint16_t (&to)[kFields])
-{
-    const ItemRule from = compact_source(r);
-    const char *const fields[kFields] = {from.id,  from.section, from.item, from.isip,
-                                         from.min, from.max,     from.pred, from.enable};
-    for (size_t f = 0; f < kFields; ++f)
-        to[f] = static_cast<uint16_t>(texts.put(fields[f]));
-}
+struct Sizes {
+    size_t blob, shapes;
+};
 
-// The blob's size, from a first pass with room for as much as 16-bit offsets
-// reach (a larger blob fails the compilation here).
-constexpr size_t blob_size()
+// The blob's size and the number of shapes, from a first pass with room for
+// as much as 16-bit offsets reach (a larger blob fails the compilation here).
+constexpr Sizes sizes()
 {
-    Interner<kNull> pass{};
-    uint16_t ignored[kFields] = {};
-    for (size_t r = 0; r < kCompactRows; ++r)
-        put_row(pass, r, ignored);
-    return pass.used;
+    Interner<0xFFFF> pass{};
+    pass.put("0");
+    for (size_t r = 0; r < kCompactRows; ++r) {
+        const ItemRule x = compact_source(r);
+        pass.put(x.section);
+        pass.put(x.item);
+        pass.put_shape(x);
+    }
+    return {pass.used, pass.shape_count};
 }
-constexpr size_t kBlobSize = blob_size();
+constexpr Sizes kSizes = sizes();
 
 struct CompactTables {
-    char blob[kBlobSize];
-    uint16_t rows[kCompactRows][kFields];
+    char blob[kSizes.blob];
+    uint16_t zero; // the text "0"
+    uint16_t shapes[kSizes.shapes][kShapeFields];
+    uint16_t section[kCompactRows];
+    uint16_t item[kCompactRows];
+    uint16_t pred[kCompactRows];
+    uint8_t shape[kCompactRows];
 };
 
 constexpr CompactTables compact()
 {
-    Interner<kBlobSize> texts{};
+    Interner<kSizes.blob> texts{};
     CompactTables out{};
-    for (size_t r = 0; r < kCompactRows; ++r)
-        put_row(texts, r, out.rows[r]);
-    for (size_t i = 0; i < kBlobSize; ++i)
+    out.zero = texts.put("0");
+    for (size_t r = 0; r < kCompactRows; ++r) {
+        const ItemRule x = compact_source(r);
+        const char *p = x.pred;
+        out.section[r] = texts.put(x.section);
+        out.item[r] = texts.put(x.item);
+        out.pred[r] = static_cast<uint16_t>(util::read_decimal(p, kFilled));
+        out.shape[r] = texts.put_shape(x);
+    }
+    for (size_t i = 0; i < kSizes.blob; ++i)
         out.blob[i] = texts.blob[i];
+    for (size_t n = 0; n < kSizes.shapes; ++n)
+        for (size_t f = 0; f < kShapeFields; ++f)
+            out.shapes[n][f] = texts.shapes[n][f];
     return out;
 }
 
 constexpr CompactTables kCompact = compact();
 
-void expand(const uint16_t (&from)[kFields], ItemRule &to)
+// "1".."1310", written at load (the digits of kIds, which only the
+// compilation uses).
+char g_ids[kFilled + 1][sizeof kIds.text[0]];
+
+void write_ids()
 {
-    const char **field[kFields] = {&to.id,  &to.section, &to.item, &to.isip,
-                                   &to.min, &to.max,     &to.pred, &to.enable};
-    for (size_t f = 0; f < kFields; ++f)
-        *field[f] = from[f] == kNull ? nullptr : kCompact.blob + from[f];
+    for (size_t n = 1; n <= kFilled; ++n) {
+        char digits[sizeof g_ids[0]] = {};
+        size_t len = 0;
+        for (size_t v = n; v != 0; v /= 10)
+            digits[len++] = static_cast<char>('0' + v % 10);
+        for (size_t i = 0; i < len; ++i)
+            g_ids[n][i] = digits[len - 1 - i];
+    }
+}
+
+ItemRule expand(size_t r)
+{
+    const char *blob = kCompact.blob;
+    const uint16_t *shape = kCompact.shapes[kCompact.shape[r]];
+    const uint16_t pred = kCompact.pred[r];
+    return ItemRule{g_ids[id_of(r)],
+                    blob + kCompact.section[r],
+                    blob + kCompact.item[r],
+                    blob + shape[0],
+                    blob + shape[1],
+                    blob + shape[2],
+                    pred != 0 ? g_ids[pred] : blob + kCompact.zero,
+                    blob + shape[3]};
 }
 
 } // namespace
@@ -511,7 +587,7 @@ void expand(const uint16_t (&from)[kFields], ItemRule &to)
 #pragma GCC visibility push(default)
 
 extern "C" {
-ItemRule data_list[vorn::config_text::kRuleRows];           // rows past the filled ones stay null
+ItemRule data_list[vorn::config_text::kRuleRows]; // rows past the filled ones stay null
 ItemRule data_list_reserve[vorn::config_text::kReserveCount];
 }
 
@@ -529,10 +605,11 @@ namespace {
 // is the one the program and the library read, and it is the one filled.
 __attribute__((constructor)) void fill_rule_tables()
 {
+    write_ids();
     for (size_t r = 0; r < kFilled; ++r)
-        expand(kCompact.rows[r], data_list[r]);
+        data_list[r] = expand(r);
     for (size_t r = 0; r < kReserveCount; ++r)
-        expand(kCompact.rows[kFilled + r], data_list_reserve[r]);
+        data_list_reserve[r] = expand(kFilled + r);
 }
 
 } // namespace

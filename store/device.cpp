@@ -130,12 +130,12 @@ VORN_EXPORT void get_model_name(char *buffer)
     if (!named && read != EIO)
         return;
     int count = get_com_number();
+    if (read != 0)
+        vorn::store::set_status(read); // the first failure is the one to report
     if (count == 0) { // no module record: no port count, no name
         memset(buffer, 0, kModelNameSize);
         return;
     }
-    if (read != 0)
-        vorn::store::set_status(read); // the first failure is the one to report
     if (count < 1 || count > 16)
         count = 16;
     buffer[4] = static_cast<char>('0' + count / 10);

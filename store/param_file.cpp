@@ -263,9 +263,11 @@ bool param_read(uint32_t offset, void *dst, size_t len)
     if (!in_image(offset, len))
         return fail(ERANGE) == 0;
     bool ok;
-    uint8_t image[kImageSize];
-    if (!batch_read(offset, dst, len, &ok) && (ok = image_load(image)))
-        memcpy(dst, image + offset, len);
+    if (!batch_read(offset, dst, len, &ok)) {
+        uint8_t image[kImageSize];
+        if ((ok = image_load(image)))
+            memcpy(dst, image + offset, len);
+    }
     if (!ok)
         memset(dst, 0, len); // a failed read reads as zeros
     return ok;

@@ -1,10 +1,9 @@
 // The library's own entry to the diagnostic writer. Library code calls
 // log_message, which is the exported vorn_log under the assembler name
 // "vorn_log": like every call the library makes to a function it exports, it
-// goes through the dynamic symbol lookup (see the README's binding rule). It
-// never names `log`, which the maths library shares: whichever of the two
-// comes first in a process, our messages reach our writer and the maths
-// function never gets our arguments.
+// binds inside the library (see the README's binding rule). It never names
+// `log`, which the maths library shares: whatever a process defines as `log`,
+// our messages reach our writer and no other function gets our arguments.
 #ifndef VORN_UTIL_LOG_H
 #define VORN_UTIL_LOG_H
 

@@ -1,6 +1,7 @@
 // The EEPROM device: a plain file bound at /dev/vorn_eeprom whose driver
 // positions a descriptor with ioctl 0x8000 (the argument points to a 32-bit
-// offset). An open can be made to fail for good or for the next N attempts.
+// offset). An open can be made to fail for good or for the next N attempts,
+// and a positioning to be interrupted as by a signal.
 #include "board/control.h"
 #include "board/core.h"
 
@@ -26,6 +27,11 @@ bool ioctl(int fd, unsigned long request, void *arg, int *rc)
 {
     if (request != kSeek)
         return false;
+    if (fault_take(Fault::eeprom_interrupted)) {
+        errno = EINTR;
+        *rc = -1;
+        return true;
+    }
     int32_t offset;
     memcpy(&offset, arg, sizeof offset);
     g_seeks++;

@@ -1,8 +1,9 @@
 // A getter whose store access fails gives zeros (a numeric getter 0) with the
 // reason in vorn_store_status(), so a caller that never looks at the status
 // gets no stale or uninitialised bytes; only a refused index leaves the
-// destination untouched. A short EEPROM or module-record transfer comes from
-// a device file that ends early.
+// destination untouched; a transfer a signal interrupts is made again. A
+// short EEPROM or module-record transfer comes from a device file that ends
+// early.
 #include "tests/support/unit.h"
 
 #include "board/paths.h"
@@ -31,6 +32,23 @@ TEST_F(FailedReadTest, a_short_eeprom_read_gives_the_bytes_that_came_then_zeros)
     want[0] = 'a';
     want[1] = 'b';
     EXPECT_EQ(Bytes(name, name + 16), want);
+}
+
+// A signal that interrupts the transfer moves nothing: the call is made again
+// and the access lands.
+TEST_F(FailedReadTest, an_interrupted_eeprom_transfer_is_made_again)
+{
+    set_eeprom(128, Bytes{'h', 'o', 's', 't'});
+    set_fault("eeprom_interrupted", "2");
+    uint8_t name[16] = {};
+    get_hostname(0, name);
+    EXPECT_EQ(vorn_store_status(), 0);
+    EXPECT_EQ(Bytes(name, name + 4), (Bytes{'h', 'o', 's', 't'}));
+    set_fault("eeprom_interrupted", "2");
+    set_hostname(1, "unit-two\0\0\0\0\0\0\0\0");
+    EXPECT_EQ(vorn_store_status(), 0);
+    EXPECT_EQ(eeprom(258, 8), (Bytes{'u', 'n', 'i', 't', '-', 't', 'w', 'o'}));
+    EXPECT_EQ(read_file("/run/board/fault/eeprom_interrupted"), "0\n");
 }
 
 // The parameter file is a link, refused at once (ELOOP): every kind of

@@ -1,4 +1,4 @@
-/* A C caller that uses only our header calls the writer as log(). */
+/* A C caller that uses only our header calls the writer as log(), by opt-in. */
 #define VORNCFG_LOG_AS_LOG
 #include <vorncfg/util.h>
 
