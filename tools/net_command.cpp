@@ -1,6 +1,5 @@
 // vorncfg net: the network settings in force on each LAN and the name
 // servers in use, as the unit's pages and the configuration export see them.
-#define VORNCFG_NO_LOG_DECL
 #include <vorncfg/store.h>
 #include <vorncfg/util.h>
 

@@ -1,6 +1,5 @@
 // vorncfg tz: the unit's time zone as the import left it: the stored city
 // index, its standard-time offset, the daylight-saving rule and the TZ text.
-#define VORNCFG_NO_LOG_DECL
 #include <vorncfg/config_text.h>
 #include <vorncfg/store.h>
 
