@@ -1,5 +1,5 @@
-// The diagnostic writer, exported as vorn_log and as `log`. This file must
-// never see <math.h>: `log` is also the maths function's name.
+// The diagnostic writer, exported as vorn_log and, for old callers, as `log`.
+// This file must never see <math.h>: `log` is also the maths function's name.
 #include "util/log.h"
 
 #include <stdarg.h>
@@ -43,19 +43,19 @@ void log_message(unsigned flags, const char *format, ...)
 
 } // namespace vorn::util
 
-// The historical name, same code, for programs that look it up by name.
-// Declared here only, so that nothing in the library can call it.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wincompatible-library-redeclaration"
-#else
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wbuiltin-declaration-mismatch"
-#endif
-extern "C" __attribute__((alias("vorn_log"), visibility("default"))) void log(unsigned int flags,
-                                                                            const char *format, ...);
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#else
-#pragma GCC diagnostic pop
-#endif
+// The historical name `log`, same code, for programs that look it up by name
+// (dlsym) and for programs linked against it already, but never for a
+// program being linked now: the maths function has that name, and a
+// program's reference must bind to it whatever the link order. So `log` has
+// no default version. `log@` puts it in the base version, marked hidden: the
+// static linker passes over a hidden symbol, and the dynamic loader takes it
+// for dlsym and for a reference without a version. `log@VORNCFG_1`, hidden
+// too, serves programs linked while `log@@VORNCFG_1` was the default.
+// The aliases are declared here only, so nothing in the library calls them,
+// and the version script keeps their own names local.
+extern "C" __attribute__((alias("vorn_log"), visibility("default"))) void vorn_log_unversioned(unsigned int flags,
+                                                                                             const char *format, ...);
+extern "C" __attribute__((alias("vorn_log"), visibility("default"))) void vorn_log_1(unsigned int flags,
+                                                                                   const char *format, ...);
+__asm__(".symver vorn_log_unversioned, log@");
+__asm__(".symver vorn_log_1, log@VORNCFG_1");

@@ -11,15 +11,29 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cannot read the dynamic symbols of ${LIB}")
 endif()
 string(REPLACE "\n" ";" lines "${out}")
+# Every export is the default version in VORNCFG_1 but `log`, the maths
+# function's name, which has only hidden versions (util/log.cpp): the base
+# one, shown without a version, and VORNCFG_1.
 set(exported "")
+set(log_versions "")
 foreach(line IN LISTS lines)
-  # "ADDRESS TYPE NAME[@@VERSION]"; the version node itself is type A
-  if(line MATCHES "^[0-9a-fA-F]+ ([A-Za-z]) ([^@ ]+)")
-    if(NOT CMAKE_MATCH_1 STREQUAL "A")
-      list(APPEND exported ${CMAKE_MATCH_2})
+  # "ADDRESS TYPE NAME[@[@]VERSION]"; the version node itself is type A
+  if(line MATCHES "^[0-9a-fA-F]+ ([A-Za-z]) ([^@ ]+)(@?@?[^ ]*)$" AND NOT CMAKE_MATCH_1 STREQUAL "A")
+    set(name ${CMAKE_MATCH_2})
+    set(version "${CMAKE_MATCH_3}")
+    if(name STREQUAL "log")
+      list(APPEND log_versions "log${version}")
+    elseif(NOT version STREQUAL "@@VORNCFG_1")
+      message(FATAL_ERROR "${name} is exported as ${name}${version}, not ${name}@@VORNCFG_1")
     endif()
+    list(APPEND exported ${name})
   endif()
 endforeach()
+list(SORT log_versions)
+if(NOT log_versions STREQUAL "log;log@VORNCFG_1")
+  message(FATAL_ERROR "log is exported as [${log_versions}], not as the hidden log and log@VORNCFG_1 only")
+endif()
+list(REMOVE_DUPLICATES exported)
 
 set(unlisted ${exported})
 list(REMOVE_ITEM unlisted ${listed})

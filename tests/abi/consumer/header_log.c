@@ -1,5 +1,5 @@
 /* A C caller that calls the library's writer as log() through the header,
- * in a program whose maths library is linked ahead of ours. */
+ * linked with --as-needed and without the maths library. */
 #define VORNCFG_LOG_AS_LOG
 #include <vorncfg/util.h>
 
