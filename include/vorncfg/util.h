@@ -27,12 +27,12 @@ extern "C" {
  * - Lengths: every text result names the room its buffer needs; no field
  *   longer than VORN_FIELD_MAX characters is taken.
  *
- * The diagnostic writer is exported as vorn_log, which this header declares,
- * and as `log`, the name of the maths function, which it leaves to
+ * The diagnostic writer is exported as vorn_log, which this header declares.
+ * The name `log` is the maths function's, which this header leaves to
  * `<math.h>`, `<cmath>`, `<random>` and `<complex>` (include them before or
- * after this header). A C program written against the plain name defines
- * VORNCFG_LOG_AS_LOG before including this header; see the diagnostic log
- * below.
+ * after this header), and a program's `log` always binds to it. A C program
+ * written against the plain name defines VORNCFG_LOG_AS_LOG before including
+ * this header; see the diagnostic log below.
  * @{ */
 
 
@@ -107,17 +107,19 @@ int is_multicast_addr(const unsigned char *mac);
 
 
 /* ---- diagnostic log ------------------------------------------------------
- * The writer is exported twice: as vorn_log, which this header declares, and
- * as `log`, the name of the maths function, which it leaves to <math.h>,
- * <cmath>, <random> and <complex>, so either may be included before or after
- * this header. A C translation unit that does not use the maths log and is
- * written against the plain name defines VORNCFG_LOG_AS_LOG before including
- * this header: log() is then declared as our writer, bound to the symbol
- * vorn_log, so the program never refers to the symbol `log`.
- *   Link the maths library ahead of ours, as pkg-config's Libs and the CMake
- * target vorncfg::vorncfg do (-lm -lvorncfg): a program's own reference to the
- * symbol `log` (a maths call) then binds to the maths function. The symbol
- * `log` stays exported for programs that look it up (dlsym). */
+ * The writer is exported as vorn_log, which this header declares, and, for
+ * programs that look it up (dlsym) or were linked against it already, as
+ * `log`, the name of the maths function, which this header leaves to
+ * <math.h>, <cmath>, <random> and <complex>, so either may be included before
+ * or after this header. A C translation unit that does not use the maths log
+ * and is written against the plain name defines VORNCFG_LOG_AS_LOG before
+ * including this header: log() is then declared as our writer, bound to the
+ * symbol vorn_log, so the program never refers to the symbol `log`.
+ *   The library's `log` has only hidden symbol versions, which the static
+ * linker never binds: a program's own reference to the symbol `log` (a maths
+ * call) binds to the maths function whatever the link order (-lvorncfg -lm
+ * or -lm -lvorncfg, with or without --as-needed), and without the maths
+ * library it does not link. */
 
 /** Flag word: bits 0..2 the level (1 "info: ", 2 "debug: ", 4 "error: " prefix,
  * other values none); a message is written only when bit 2 (4) is set; bit 3
