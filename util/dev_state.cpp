@@ -5,6 +5,7 @@
 #include <vorncfg/util.h>
 
 #include "abi/export.h"
+#include "store/composite.h"
 #include "util/interface_query.h"
 #include "util/route_table.h"
 #include "util/lan_modes.h"
@@ -101,6 +102,8 @@ VORN_EXPORT int get_network_conf(char *buf, int lan)
 {
     if (buf == nullptr)
         return 0;
+    // A missing EEPROM costs the summary one wait, not one per setting.
+    vorn::store::SharedDeadline deadline;
     if (get_lan_mode_select() == kLanModeBridge)
         lan = 0;
     bool dhcp = on_dhcp(lan);

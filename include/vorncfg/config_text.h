@@ -167,6 +167,18 @@ int eeprom_import(const char *path);
  * or when the parameter image could not be written; what was set before
  * stays written. vorn_store_status() afterwards names a store failure. */
 int eeprom_import_write(Section *sect);
+/* The walk eeprom_import_write makes, for callers that compare a file with
+ * the unit: calls visit(section name, item, ctx) for every item it would
+ * write, in the order it writes them (from the DNS section on, each item its
+ * rule enables by the chain's own values). Each predecessor is looked up
+ * once, so the walk is linear in the chain. The parameter image and the
+ * serial-module record read as one snapshot for the whole walk, and every
+ * store wait of the walk (visit's getters included) shares one bound. visit
+ * returns non-zero to go on, 0 to stop. Returns 1 when every item was visited
+ * (also without a DNS section), 0 when visit stopped the walk, a predecessor
+ * is missing (logged) or visit is null. */
+typedef int (*vorn_import_visit)(const char *section, Item *item, void *ctx);
+int vorn_import_walk(Section *sect, vorn_import_visit visit, void *ctx);
 /* Parses value (at most 127 characters) into the setter of item key of
  * section. Returns 1 when written or not an item the import writes, 0 when
  * the value is rejected or an argument is null (nothing written), or when its
