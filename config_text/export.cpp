@@ -11,6 +11,9 @@
 #include "config_text/text_copy.h"
 #include "store/composite.h"
 #include "util/log.h"
+#include "util/regular_file.h"
+
+#include <fcntl.h>
 
 #include <stdint.h>
 #include <stdio.h>
@@ -59,7 +62,8 @@ void render_identity(char *out)
 void render_daylight(char *out)
 {
     out[0] = '\0';
-    FILE *f = fopen(kDaylightRuleFile, "r");
+    // Never through a link planted at the rule file's name.
+    FILE *f = vorn::util::fopen_regular(kDaylightRuleFile, O_RDONLY, 0, "r", vorn::util::Links::refuse);
     if (f == nullptr)
         return;
     char line[50];
@@ -262,7 +266,7 @@ VORN_EXPORT int eeprom_export(const char *path)
 VORN_EXPORT int eeprom_dump(void)
 {
     (void)eeprom_export(kDumpPath);
-    FILE *f = fopen(kDumpPath, "r");
+    FILE *f = vorn::util::fopen_regular(kDumpPath, O_RDONLY, 0, "r", vorn::util::Links::follow);
     if (f == nullptr)
         return print_error("eeprom_dump():: cannot open /eeprom_dump.");
     long size = -1;

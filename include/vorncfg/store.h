@@ -846,6 +846,9 @@ int restore_default2(void);
  *   EINVAL     the parameter file is not a regular file (FIFO, device, ...)
  *   ELOOP      the parameter file (or its lock) is a symbolic link: links are
  *              never followed, so a set cannot split the file from its target
+ *   EPERM      (a set) the lock file /jffs2/user_parameter.txt.lock belongs
+ *              to another user and others may open it, so they could hold the
+ *              lock; its owner's writers put it back to mode 0600 themselves
  *   EIO        the device delivered or took fewer bytes than asked
  *   otherwise  the errno of the failing system call (EACCES: the file or
  *              /jffs2 is not writable for this caller; ENOSPC: no room for

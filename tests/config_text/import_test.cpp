@@ -269,25 +269,34 @@ TEST_F(Import, a_workstation_edited_file_imports_like_the_original)
     EXPECT_EQ(get_udp_des_port(8, 3), 4242u);
 }
 
-// A file that arrives through a pipe cannot be read twice: its first line is
-// kept whether or not it begins with a byte-order mark.
-TEST_F(Import, a_file_read_from_a_pipe_imports_whole)
+// A pipe, a FIFO or a device as the file is refused at once, as a file that
+// cannot be loaded: nothing is waited for, read without end, or written.
+TEST_F(Import, a_pipe_fifo_or_device_is_refused_without_waiting)
 {
-    struct Row {
-        const char *text;
-        Bytes stored;
-    };
-    for (const Row &r : {Row{"[DNS]\nDNS1=192.0.2.98\n", {192, 0, 2, 98}},
-                         Row{"\xEF\xBB\xBF[DNS]\nDNS1=192.0.2.99\n", {192, 0, 2, 99}}}) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        ASSERT_EQ(write(fds[1], r.text, strlen(r.text)), static_cast<ssize_t>(strlen(r.text)));
-        close(fds[1]);
-        std::string path = "/dev/fd/" + std::to_string(fds[0]);
-        capture([&] { EXPECT_EQ(eeprom_import(path.c_str()), 0) << r.text; });
-        close(fds[0]);
-        EXPECT_EQ(eeprom(628, 4), r.stored) << r.text;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string pipe_path = "/dev/fd/" + std::to_string(fds[0]);
+    ASSERT_EQ(mkfifo("/tmp/cfg.fifo", 0600), 0); // no writer: an open for reading would block
+    for (const std::string &path : {pipe_path, std::string("/tmp/cfg.fifo"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        const Bytes before = eeprom_image();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(20);
+            _exit(eeprom_import(path.c_str()));
+        }
+        EXPECT_EQ(wait_child(child, 5), 1 << 8) << "refused, promptly";
+        EXPECT_EQ(eeprom_image(), before);
+        EXPECT_FALSE(param_file_exists());
     }
+    std::string err = stderr_of([] { EXPECT_EQ(eeprom_import("/tmp/cfg.fifo"), 1); });
+    EXPECT_EQ(err, "error: loadFromFile():: file[/tmp/cfg.fifo] is not a regular file.\n"
+                   "error: loadFromFile():: cannot open file[/tmp/cfg.fifo].\n"
+                   "error: eeprom_import():: cannot load configuration file!!\n");
+    close(fds[0]);
+    close(fds[1]);
+    unlink("/tmp/cfg.fifo");
 }
 
 // The write step on a chain the caller built: the walk starts at DNS, so a
