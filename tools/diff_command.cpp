@@ -16,6 +16,46 @@
 
 namespace vorn::tool {
 
+namespace {
+
+struct Diff {
+    bool json;
+    std::string out;
+    int differences = 0;
+    int store = 0; // a store that could not be read stops the comparison
+};
+
+int compare_item(const char *section, Item *item, void *ctx)
+{
+    Diff &d = *static_cast<Diff *>(ctx);
+    // Items without a rule keep the file's text and so never differ.
+    char unit[sizeof item->value];
+    memcpy(unit, item->value, sizeof unit);
+    if (eeprom_export_data_read(section, item->key, unit) == 0)
+        snprintf(unit, sizeof unit, "(a stored value without text)");
+    // A getter whose store failed gave zeros, not the unit's value (a
+    // refused index of the file's own opens nothing and never fails).
+    int store = vorn_store_status();
+    if (store != 0 && store != ERANGE) {
+        fprintf(stderr, "vorncfg: [%s] %s: the unit's value could not be read: %s\n", section, item->key,
+                strerror(store));
+        d.store = store;
+        return 0;
+    }
+    if (strcmp(unit, item->value) == 0)
+        return 1;
+    if (d.json)
+        d.out += std::string(d.differences ? "," : "") + "\n {\"section\":" + json_string(section) +
+                 ",\"key\":" + json_string(item->key) + ",\"unit\":" + json_string(unit) +
+                 ",\"file\":" + json_string(item->value) + "}";
+    else
+        d.out += "[" + std::string(section) + "] " + item->key + ": unit " + unit + ", file " + item->value + "\n";
+    d.differences++;
+    return 1;
+}
+
+} // namespace
+
 int run_diff(int argc, char **argv, bool json)
 {
     if (argc != 1) {
@@ -32,48 +72,19 @@ int run_diff(int argc, char **argv, bool json)
         fprintf(stderr, "vorncfg: %s holds no section\n", path);
         return kRefused;
     }
-    vorn_batch_begin(); // one snapshot of the parameter image
-    std::string out = json ? "[" : "";
-    int differences = 0;
-    // The items the import would write: from the DNS section on, enabled by
-    // the file's own values.
-    for (Section *s = findSection(chain, data_list[0].section); s != nullptr; s = s->next)
-        for (Item *item = s->items; item != nullptr; item = item->next) {
-            int row = findItemIndex(s->name, item->key);
-            if (row >= 0 && chkItemEnable(chain, data_list[row].pred, data_list[row].enable) == 0)
-                continue;
-            // Items without a rule keep the file's text and so never differ.
-            char unit[sizeof item->value];
-            memcpy(unit, item->value, sizeof unit);
-            if (eeprom_export_data_read(s->name, item->key, unit) == 0)
-                snprintf(unit, sizeof unit, "(a stored value without text)");
-            // A getter whose store failed gave zeros, not the unit's value (a
-            // refused index of the file's own opens nothing and never fails).
-            int store = vorn_store_status();
-            if (store != 0 && store != ERANGE) {
-                fprintf(stderr, "vorncfg: [%s] %s: the unit's value could not be read: %s\n", s->name, item->key,
-                        strerror(store));
-                vorn_batch_abort();
-                freeSectionChain(chain);
-                return kFailed;
-            }
-            if (strcmp(unit, item->value) == 0)
-                continue;
-            if (json)
-                out += std::string(differences ? "," : "") + "\n {\"section\":" + json_string(s->name) +
-                       ",\"key\":" + json_string(item->key) + ",\"unit\":" + json_string(unit) +
-                       ",\"file\":" + json_string(item->value) + "}";
-            else
-                out += "[" + std::string(s->name) + "] " + item->key + ": unit " + unit + ", file " + item->value +
-                       "\n";
-            differences++;
-        }
-    vorn_batch_abort();
+    // The items the import would write, in its order, against one snapshot
+    // of the unit.
+    Diff d;
+    d.json = json;
+    d.out = json ? "[" : "";
+    vorn_import_walk(chain, compare_item, &d);
     freeSectionChain(chain);
+    if (d.store != 0)
+        return kFailed;
     if (json)
-        out += differences ? "\n]\n" : "]\n";
-    fputs(out.c_str(), stdout);
-    return differences ? kRefused : kDone;
+        d.out += d.differences ? "\n]\n" : "]\n";
+    fputs(d.out.c_str(), stdout);
+    return d.differences ? kRefused : kDone;
 }
 
 } // namespace vorn::tool

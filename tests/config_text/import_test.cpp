@@ -12,6 +12,7 @@
 #include <errno.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <functional>
@@ -329,3 +330,81 @@ TEST_F(Import, write_data_passes_over_what_it_does_not_write)
 }
 
 } // namespace
+
+namespace {
+
+// [DNS], then a MAIL section of n user names that depend on its
+// Authenticate item, which stands first or last.
+Section *dependent_chain(size_t n, bool predecessor_last)
+{
+    Section *dns = createSection("DNS", createItem("DNS1", "192.0.2.53", nullptr), nullptr);
+    Section *mail = createSection("MAIL", nullptr, dns);
+    Item *last = predecessor_last ? nullptr : createItem("Authenticate", "1", nullptr);
+    if (last != nullptr)
+        addItem(mail, last);
+    for (size_t i = 0; i < n; i++) {
+        Item *item = createItem("Username", "user", last);
+        if (last == nullptr)
+            mail->items = item;
+        last = item;
+    }
+    if (predecessor_last)
+        createItem("Authenticate", "1", last);
+    return dns;
+}
+
+double import_seconds(size_t n, bool predecessor_last)
+{
+    Section *chain = dependent_chain(n, predecessor_last);
+    timespec a, b;
+    clock_gettime(CLOCK_MONOTONIC, &a);
+    EXPECT_EQ(eeprom_import_write(chain), 1);
+    clock_gettime(CLOCK_MONOTONIC, &b);
+    freeSectionChain(chain);
+    return static_cast<double>(b.tv_sec - a.tv_sec) + static_cast<double>(b.tv_nsec - a.tv_nsec) / 1e9;
+}
+
+} // namespace
+
+// The fault seen: every dependent item looked its predecessor up through the
+// whole section, so 40k items took 15.7 s and 80k 53.7 s. A predecessor at the
+// section's end now costs what one at its start does.
+TEST_F(Import, a_predecessor_far_away_costs_no_more_than_a_near_one)
+{
+    const size_t n = 20000;
+    double near = import_seconds(n, false);
+    double far = import_seconds(n, true);
+    EXPECT_LT(far, 4 * near + 0.05) << "near " << near << " s, far " << far << " s";
+    char user[32] = {};
+    get_mail_user(user);
+    EXPECT_STREQ(user, "user");
+}
+
+// A file beyond the build's bound, or of more records than such a file
+// holds, is refused unread as a file that cannot be loaded: nothing written.
+TEST_F(Import, a_file_beyond_the_load_bounds_is_refused_whole)
+{
+    struct Case {
+        const char *name;
+        std::string text;
+    };
+    const std::string head = "[DNS]\nDNS1=192.0.2.53\n";
+    std::string big = head + "[MAIL]\nSender=" + std::string(100, 's') + "\n";
+    while (big.size() <= VORN_CONFIG_FILE_MAX)
+        big += "#" + std::string(1000, 'c') + "\n"; // comments: no record, only bytes
+    std::string many = head;
+    while (many.size() < VORN_CONFIG_FILE_MAX - 8)
+        many += "a=\n"; // three bytes a record
+    const Case cases[] = {{"file_too_large", big}, {"too_many_records", many}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_unit();
+        write_file("/tmp/cfg.txt", Bytes(c.text.begin(), c.text.end()));
+        const Bytes before = eeprom_image();
+        std::string err = stderr_of([] { EXPECT_EQ(eeprom_import("/tmp/cfg.txt"), 1); });
+        EXPECT_NE(err.find("error: eeprom_import():: cannot load configuration file!!\n"), std::string::npos) << err;
+        EXPECT_EQ(eeprom_image(), before);
+        EXPECT_FALSE(param_file_exists());
+        EXPECT_EQ(loadFromFile("/tmp/cfg.txt"), nullptr);
+    }
+}
