@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorn::ring_stp {
@@ -98,9 +99,15 @@ const char *const kSpeedFiles[kPorts] = {"/sys/class/net/eth0/speed", "/sys/clas
 
 SpeedClass speed_class(uint8_t port)
 {
-    int fd = ::open(kSpeedFiles[port], O_RDONLY | O_CLOEXEC);
+    // Never blocking, and only a regular file (as sysfs gives it) is read.
+    int fd = ::open(kSpeedFiles[port], O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return kOther;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return kOther;
+    }
     char text[16] = {};
     ssize_t n = ::read(fd, text, sizeof text - 1);
     ::close(fd);
