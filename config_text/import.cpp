@@ -166,10 +166,10 @@ bool row_is(size_t row, const char *section, const char *key)
 // values enable, in order. visit(section, item, name, key, value) gets the
 // item and bounded copies of its texts and returns false to stop. Returns 1
 // when every item was visited (also without a DNS section), 0 when visit
-// stopped the walk or a predecessor rule is broken. Linear in the chain: each
+// stopped the walk or a predecessor rule is broken (logged for caller). Linear in the chain: each
 // predecessor is looked up once, and an item's rule row is found from the
 // previous item's.
-template <typename Visit> int walk_import(Section *sect, Visit &&visit)
+template <typename Visit> int walk_import(Section *sect, const char *caller, Visit &&visit)
 {
     Section *start = findSection(sect, data_list[0].section);
     if (start == nullptr)
@@ -193,7 +193,7 @@ template <typename Visit> int walk_import(Section *sect, Visit &&visit)
                 next_row = static_cast<size_t>(row) + 1;
             }
             if (enabled < 0) {
-                log_message(kLogError, "eeprom_import_write():: chkItemEnable has an error!!\n");
+                log_message(kLogError, "%s():: chkItemEnable has an error!!\n", caller);
                 return 0;
             }
             if (enabled != 0 && !visit(s, item, name, key, value))
@@ -239,7 +239,7 @@ VORN_EXPORT int eeprom_import_write(Section *sect)
     // One image write for the whole file. An item that stops the walk still
     // leaves the items before it written: what was set is committed.
     vorn::store::WriteBatch batch;
-    int result = walk_import(sect, [&](Section *, Item *, const char *name, const char *key, char *value) {
+    int result = walk_import(sect, "eeprom_import_write", [&](Section *, Item *, const char *name, const char *key, char *value) {
         if (eeprom_import_write_data(name, key, value) != 0)
             return true;
         if (store_failed())
@@ -261,7 +261,7 @@ VORN_EXPORT int vorn_import_walk(Section *sect, vorn_import_visit visit, void *c
         return 0;
     vorn::store::SharedDeadline deadline;
     vorn::store::ReadSnapshot snapshot;
-    return walk_import(sect, [&](Section *s, Item *item, const char *, const char *, char *) {
+    return walk_import(sect, "vorn_import_walk", [&](Section *s, Item *item, const char *, const char *, char *) {
         return visit(s->name, item, ctx) != 0;
     });
 }

@@ -77,10 +77,16 @@ int run_diff(int argc, char **argv, bool json)
     Diff d;
     d.json = json;
     d.out = json ? "[" : "";
-    vorn_import_walk(chain, compare_item, &d);
+    int walked = vorn_import_walk(chain, compare_item, &d);
     freeSectionChain(chain);
     if (d.store != 0)
         return kFailed;
+    if (!walked) {
+        // The import would stop at the same item.
+        fprintf(stderr, "vorncfg: %s: an item's predecessor is missing (see above); the items after it are not compared\n",
+                path);
+        return kRefused;
+    }
     if (json)
         d.out += d.differences ? "\n]\n" : "]\n";
     fputs(d.out.c_str(), stdout);
