@@ -9,10 +9,11 @@
 #include "config_text/report.h"
 #include "config_text/rule_table.h"
 #include "config_text/text_copy.h"
-#include "store/param_batch.h"
-#include "store/store_status.h"
-#include "store/uart_record.h"
+#include "store/composite.h"
 #include "util/log.h"
+#include "util/regular_file.h"
+
+#include <fcntl.h>
 
 #include <stdint.h>
 #include <stdio.h>
@@ -61,7 +62,8 @@ void render_identity(char *out)
 void render_daylight(char *out)
 {
     out[0] = '\0';
-    FILE *f = fopen(VORN_TZ_RULE_FILE, "r");
+    // Never through a link planted at the rule file's name.
+    FILE *f = vorn::util::fopen_regular(VORN_TZ_RULE_FILE, O_RDONLY, 0, "r", vorn::util::Links::refuse);
     if (f == nullptr)
         return;
     char line[50];
@@ -186,12 +188,13 @@ Section *chain_from_rules(const ItemRule *rows, size_t max_rows, bool settings)
 // and a file of them imported back would reset the unit.
 int eeprom_export_data(Section *sect)
 {
+    // The first failed read stops the walk, so the status stays 0 until one.
+    vorn::store::FirstFailure failure;
     int result = 0;
     for (Section *s = sect; s != nullptr; s = s->next)
         for (Item *item = s->items; item != nullptr; item = item->next) {
-            vorn::store::set_status(0); // an item that reads no store leaves it so
             result = eeprom_export_data_read(s->name, item->key, item->value);
-            if (result == 0 || vorn::store::status() != 0) {
+            if (result == 0 || failure.note() != 0) {
                 log_message(kLogError, "eeprom_export_data():: cannot get value of section[%s]:item[%s]\n",
                             s->name, item->key);
                 return 0;
@@ -237,17 +240,11 @@ VORN_EXPORT int eeprom_export(const char *path)
     }
     int filled;
     {
-        // One snapshot of the parameter image for every value of the file,
-        // even while another program writes.
-        vorn::store::BatchScope snapshot;
-        vorn::store::UartRecordHold modules;
+        // One snapshot of the stores for every value of the file, even while
+        // another program writes, and one wait for a store that is missing.
+        vorn::store::ReadSnapshot snapshot;
+        vorn::store::SharedDeadline deadline;
         filled = eeprom_export_data(chain);
-        // Nothing was set, so the commit writes nothing; an abort would
-        // discard the sets of a batch the caller has open around the export.
-        // The store status stays that of the reads.
-        int reads = vorn::store::status();
-        snapshot.commit();
-        vorn::store::set_status(reads);
     }
     if (filled == 0) {
         freeSectionChain(chain);
@@ -265,7 +262,7 @@ VORN_EXPORT int eeprom_export(const char *path)
 VORN_EXPORT int eeprom_dump(void)
 {
     (void)eeprom_export(kDumpPath);
-    FILE *f = fopen(kDumpPath, "r");
+    FILE *f = vorn::util::fopen_regular(kDumpPath, O_RDONLY, 0, "r", vorn::util::Links::follow);
     if (f == nullptr)
         return print_error("eeprom_dump():: cannot open /eeprom_dump.");
     long size = -1;

@@ -5,13 +5,12 @@
 #include <vorncfg/store.h>
 
 #include "abi/export.h"
+#include "config_text/chain_values.h"
 #include "config_text/item_access.h"
 #include "config_text/rule_table.h"
 #include "config_text/text_copy.h"
 #include "config_text/time_zone.h"
-#include "store/param_batch.h"
-#include "store/store_status.h"
-#include "store/uart_record.h"
+#include "store/composite.h"
 #include "util/log.h"
 
 #include <errno.h>
@@ -130,7 +129,7 @@ int store(const ItemAccess &row, unsigned port, unsigned index, const char *key,
 // ever, is passed over.
 bool store_failed()
 {
-    int code = vorn::store::status();
+    int code = vorn_store_status();
     return code != 0 && code != ERANGE;
 }
 
@@ -147,6 +146,47 @@ bool row_is(size_t row, const char *section, const char *key)
 {
     return row < kRuleRowsFilled && data_list[row].id != nullptr && strcmp(data_list[row].section, section) == 0 &&
            strcmp(data_list[row].item, key) == 0;
+}
+
+// The import's walk: every item from the DNS section on that the chain's own
+// values enable, in order. visit(section, item, name, key, value) gets the
+// item and bounded copies of its texts and returns false to stop. Returns 1
+// when every item was visited (also without a DNS section), 0 when visit
+// stopped the walk or a predecessor rule is broken (logged for caller). Linear in the chain: each
+// predecessor is looked up once, and an item's rule row is found from the
+// previous item's.
+template <typename Visit> int walk_import(Section *sect, const char *caller, Visit &&visit)
+{
+    Section *start = findSection(sect, data_list[0].section);
+    if (start == nullptr)
+        return 1;
+    ChainValues values(sect);
+    size_t next_row = 0;
+    for (Section *s = start; s != nullptr; s = s->next) {
+        for (Item *item = s->items; item != nullptr; item = item->next) {
+            char name[kNameSize], key[kKeySize], value[kValueSize];
+            copy_text(name, sizeof name, s->name);
+            copy_text(key, sizeof key, item->key);
+            copy_text(value, sizeof value, item->value);
+            // Items of an exported file follow the table: the next row is
+            // almost always the one, else the same row again.
+            int row = row_is(next_row, name, key)                      ? static_cast<int>(next_row)
+                      : next_row > 0 && row_is(next_row - 1, name, key) ? static_cast<int>(next_row - 1)
+                                                                         : findItemIndex(name, key);
+            int enabled = 1;
+            if (row >= 0) {
+                enabled = check_enable(values, data_list[row].pred, data_list[row].enable);
+                next_row = static_cast<size_t>(row) + 1;
+            }
+            if (enabled < 0) {
+                log_message(kLogError, "%s():: chkItemEnable has an error!!\n", caller);
+                return 0;
+            }
+            if (enabled != 0 && !visit(s, item, name, key, value))
+                return 0;
+        }
+    }
+    return 1;
 }
 
 } // namespace
@@ -169,60 +209,47 @@ VORN_EXPORT int eeprom_import_write_data(const char *section, const char *key, c
     const ItemAccess *row = find_item_access(*s, k, true);
     if (row == nullptr)
         return 1;
-    vorn::store::set_status(0); // an item that reaches no store leaves it so
+    vorn::store::FirstFailure failure; // an item that reaches no store leaves 0
     int stored = store(*row, section_port(*s, sect), item_index(*row, k), k, v);
+    failure.note();
     return store_failed() ? 0 : stored;
 }
 
 VORN_EXPORT int eeprom_import_write(Section *sect)
 {
-    Section *start = findSection(sect, data_list[0].section);
-    if (start == nullptr)
-        return 1;
+    // A store that stopped the walk is what the caller learns, not the
+    // commit's success after it.
+    vorn::store::FirstFailure failure;
+    vorn::store::SharedDeadline deadline;
+    vorn::store::ReadSnapshot snapshot;
     // One image write for the whole file. An item that stops the walk still
     // leaves the items before it written: what was set is committed.
-    vorn::store::BatchScope batch;
-    vorn::store::UartRecordHold modules;
-    int result = 1;
-    int failed_store = 0; // the status of a store that stopped the walk
-    size_t next_row = 0;
-    for (Section *s = start; s != nullptr && result == 1; s = s->next) {
-        for (Item *item = s->items; item != nullptr; item = item->next) {
-            char name[kNameSize], key[kKeySize], value[kValueSize];
-            copy_text(name, sizeof name, s->name);
-            copy_text(key, sizeof key, item->key);
-            copy_text(value, sizeof value, item->value);
-            // Items of an exported file follow the table: the next row is
-            // almost always the one.
-            int row = row_is(next_row, name, key) ? static_cast<int>(next_row) : findItemIndex(name, key);
-            int enabled = 1;
-            if (row >= 0) {
-                enabled = chkItemEnable(sect, data_list[row].pred, data_list[row].enable);
-                next_row = static_cast<size_t>(row) + 1;
-            }
-            if (enabled < 0) {
-                log_message(kLogError, "eeprom_import_write():: chkItemEnable has an error!!\n");
-                result = 0;
-                break;
-            }
-            if (enabled == 0)
-                continue;
-            if (eeprom_import_write_data(name, key, value) == 0) {
-                failed_store = store_failed() ? vorn::store::status() : 0;
-                log_message(kLogError, "eeprom_import_write():: error writing data on [%s][%s][%s].\n", name, key,
-                            value);
-                result = 0;
-                break;
-            }
-        }
-    }
+    vorn::store::WriteBatch batch;
+    int result = walk_import(sect, "eeprom_import_write", [&](Section *, Item *, const char *name, const char *key, char *value) {
+        if (eeprom_import_write_data(name, key, value) != 0)
+            return true;
+        if (store_failed())
+            failure.note();
+        log_message(kLogError, "eeprom_import_write():: error writing data on [%s][%s][%s].\n", name, key, value);
+        return false;
+    });
     if (batch.commit() != 0) {
+        failure.note();
         log_message(kLogError, "eeprom_import_write():: cannot write the parameter file!!\n");
         return 0;
     }
-    if (failed_store != 0)
-        vorn::store::set_status(failed_store); // the commit's success is not the import's
     return result;
+}
+
+VORN_EXPORT int vorn_import_walk(Section *sect, vorn_import_visit visit, void *ctx)
+{
+    if (visit == nullptr)
+        return 0;
+    vorn::store::SharedDeadline deadline;
+    vorn::store::ReadSnapshot snapshot;
+    return walk_import(sect, "vorn_import_walk", [&](Section *s, Item *item, const char *, const char *, char *) {
+        return visit(s->name, item, ctx) != 0;
+    });
 }
 
 VORN_EXPORT int eeprom_import(const char *path)

@@ -1,5 +1,8 @@
 #include "config_text/report.h"
 
+#include "util/regular_file.h"
+
+#include <fcntl.h>
 #include <stdio.h>
 
 namespace vorn::config_text {
@@ -7,7 +10,8 @@ namespace vorn::config_text {
 int print_error(const char *message)
 {
     fprintf(stderr, "%s\n", message);
-    FILE *f = fopen(kReportFile, "a");
+    FILE *f = vorn::util::fopen_regular(kReportFile, O_WRONLY | O_CREAT | O_APPEND, 0666, "a",
+                                        vorn::util::Links::follow);
     if (f == nullptr)
         return 1;
     int written = fprintf(f, "%s\n", message);

@@ -3,13 +3,17 @@
 #include <vorncfg/config_text.h>
 
 #include "abi/export.h"
+#include "config_text/chain_values.h"
 #include "config_text/rule_table.h"
+#include "config_text/text_copy.h"
 #include "util/log.h"
 #include "util/number_text.h"
 
 #include <string.h>
 #include <strings.h>
 
+using vorn::config_text::ChainValues;
+using vorn::config_text::copy_text;
 using vorn::config_text::kRuleRows;
 using vorn::config_text::kRuleRowsFilled;
 using vorn::config_text::verify_ip;
@@ -30,13 +34,37 @@ long long leading_number(const char *text)
     return static_cast<long long>(vorn::util::read_decimal(text, kSaturated - 1));
 }
 
-// The chain's item under the first section of that name.
-Item *chain_item(Section *chain, const char *section, const char *key)
+// The value of row's item in the chain, copied whole (as large as any stored
+// value, so a long value is never cut to a prefix that might equal an
+// enable text). False when the chain has no such item.
+bool row_value(ChainValues &values, size_t row, char (&value)[sizeof(Item{}.value)])
 {
-    return findItemlist(findSection(rewindSection(chain), section), key);
+    const Item *item = values.item(row);
+    if (item == nullptr)
+        return false;
+    copy_text(value, sizeof value, item->value);
+    return true;
 }
 
-int check_enable(Section *chain, const char *pred, const char *enable)
+} // namespace
+
+namespace vorn::config_text {
+
+Item *ChainValues::item(size_t row)
+{
+    if (row >= kRuleRowsFilled)
+        return nullptr;
+    if (!looked_[row]) {
+        looked_[row] = true;
+        Section *s = findSection(rewindSection(chain_), data_list[row].section);
+        if (s == nullptr)
+            log_message(kLogError, "findValue():: section[%s] not found.\n", data_list[row].section);
+        items_[row] = s != nullptr ? findItemlist(s, data_list[row].item) : nullptr;
+    }
+    return items_[row];
+}
+
+int check_enable(ChainValues &values, const char *pred, const char *enable)
 {
     if (!isDigit(pred)) {
         log_message(kLogError, "chkItemEnable():: precedessor number[%s] is not digit!!\n",
@@ -58,23 +86,24 @@ int check_enable(Section *chain, const char *pred, const char *enable)
                     row.id, pred);
         return -1;
     }
-    // As large as any stored value: a long value is compared whole, never
-    // cut to a prefix that might equal the enable text.
     char value[sizeof(Item{}.value)] = {};
-    if (!findValue(chain, row.section, row.item, value)) {
+    if (!row_value(values, static_cast<size_t>(n - 1), value)) {
         log_message(kLogError, "chkItemEnable():: value not found [%s][%s]!!\n", row.section, row.item);
         return -1;
     }
     if (strcasecmp(value, enable != nullptr ? enable : "") != 0)
         return 0;
     if (leading_number(row.pred) != 0) {
-        const int up = check_enable(chain, row.pred, row.enable);
+        const int up = check_enable(values, row.pred, row.enable);
         if (up != 1)
             return up;
     }
     return 1;
 }
 
+} // namespace vorn::config_text
+
+namespace {
 } // namespace
 
 VORN_EXPORT int findItemIndex(const char *section, const char *item)
@@ -89,41 +118,43 @@ VORN_EXPORT int findItemIndex(const char *section, const char *item)
 
 VORN_EXPORT int chkItemEnable(Section *sect, const char *pred, const char *enable)
 {
-    return check_enable(sect, pred, enable);
+    ChainValues values(sect);
+    return vorn::config_text::check_enable(values, pred, enable);
 }
 
 VORN_EXPORT Item *verifyData(Section *sect)
 {
     Item *result = nullptr;
+    ChainValues values(sect);
     for (size_t i = 0; i < kRuleRows && data_list[i].id != nullptr; ++i) {
         const ItemRule &row = data_list[i];
         log_message(kLogDebugToStderr, "verifyData():: check [%s][%s]\n", row.section, row.item);
         char value[sizeof(Item{}.value)] = {};
-        if (!findValue(sect, row.section, row.item, value)) {
+        if (!row_value(values, i, value)) {
             result = createItem(row.item, "item not found", nullptr);
             break;
         }
         if (leading_number(row.pred) > 0) {
-            const int enabled = check_enable(sect, row.pred, row.enable);
+            const int enabled = vorn::config_text::check_enable(values, row.pred, row.enable);
             if (enabled == 0) {
                 log_message(kLogDebugToStderr, "verifyData():: [%s][%s] is disabled.\n", row.section, row.item);
                 continue;
             }
             if (enabled < 0) {
-                result = chain_item(sect, row.section, row.item);
+                result = values.item(i);
                 break;
             }
         }
         if (row.isip[0] == '1') {
             if (!verify_ip(value)) {
                 log_message(kLogError, "verifyData():: the IP(%s) is invalid.\n", value);
-                result = chain_item(sect, row.section, row.item);
+                result = values.item(i);
                 break;
             }
         } else if (row.max[0] == 'x') {
             if (!isxDigit(value)) {
                 log_message(kLogError, "verifyData():: the data must be 0x12AB format.\n");
-                result = chain_item(sect, row.section, row.item);
+                result = values.item(i);
             }
         } else if (isDigit(row.max) && leading_number(row.max) > 0) {
             if (value[0] == '\0') {
@@ -133,7 +164,7 @@ VORN_EXPORT Item *verifyData(Section *sect)
             const long long v = isDigit(value) ? leading_number(value) : -1;
             if (v < leading_number(row.min) || v > leading_number(row.max)) {
                 log_message(kLogError, "verifyData():: the data must be %s - %s\n", row.min, row.max);
-                result = chain_item(sect, row.section, row.item);
+                result = values.item(i);
             }
         }
     }

@@ -3,14 +3,25 @@
 #include <vorncfg/config_text.h>
 
 #include "abi/export.h"
+#include "config_text/export_file.h"
 #include "util/log.h"
+#include "util/regular_file.h"
 
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using vorn::util::kLogError;
+using vorn::util::Links;
 using vorn::util::log_message;
+
+#ifndef VORN_CONFIG_FILE_MAX
+#error "VORN_CONFIG_FILE_MAX comes from the build (config_text/CMakeLists.txt)"
+#endif
 
 namespace {
 
@@ -19,6 +30,14 @@ constexpr size_t kPieceMax = 1022;   // a longer line arrives in pieces of this 
 constexpr size_t kNameMax = sizeof(Section{}.name) - 1;
 constexpr size_t kKeyMax = sizeof(Item{}.key) - 1;
 constexpr size_t kValueMax = sizeof(Item{}.value) - 1;
+
+// What one load may cost. A file beyond the build's bound (about thirty times
+// an export) is refused unread; and since every line may become a record of
+// some two hundred bytes, so is a chain of more records than such a file
+// holds at an export's average of 24 bytes a line.
+constexpr long long kFileMax = VORN_CONFIG_FILE_MAX;
+constexpr size_t kRecordMax = static_cast<size_t>(kFileMax / 24);
+static_assert(kFileMax > 0 && kRecordMax > 0, "VORN_CONFIG_FILE_MAX must allow a file");
 
 bool write_line(FILE *f, const char *line, size_t len)
 {
@@ -49,12 +68,28 @@ VORN_EXPORT int saveToFile(Section *sect, const char *path)
         log_message(kLogError, "saveToFile(): Section is invalid\n");
         return 0;
     }
-    Section *s = rewindSection(sect);
-    FILE *f = path != nullptr ? fopen(path, "wb") : nullptr;
+    // A FIFO or a device at the path is refused, never waited on or fed.
+    FILE *f = path != nullptr ? vorn::util::fopen_regular(path, O_WRONLY | O_CREAT | O_TRUNC, 0666, "wb", Links::follow)
+                              : nullptr;
     if (f == nullptr) {
+        if (path != nullptr && errno == EINVAL)
+            log_message(kLogError, "saveToFile():: %s is not a regular file.\n", path);
         log_message(kLogError, "saveToFile():: cannot open file!!\n");
         return 0;
     }
+    int last = vorn::config_text::save_to_stream(sect, f);
+    // A write buffered in the stream fails only when it is flushed: a failed
+    // close is a failed save, not a success.
+    if (fclose(f) != 0 && last != 0) {
+        log_message(kLogError, "saveToFile():: fwrite() error!!\n");
+        return 0;
+    }
+    return last;
+}
+
+int vorn::config_text::save_to_stream(Section *sect, FILE *f)
+{
+    Section *s = rewindSection(sect);
     char line[kLineBuffer];
     int last = 0;
     bool ok = true;
@@ -70,9 +105,7 @@ VORN_EXPORT int saveToFile(Section *sect, const char *path)
         }
         ok = ok && write_line(f, "\n", 1);
     }
-    // A write buffered in the stream fails only when it is flushed: a failed
-    // close is a failed save, not a success.
-    if (fclose(f) != 0)
+    if (fflush(f) != 0)
         ok = false;
     if (!ok) {
         log_message(kLogError, "saveToFile():: fwrite() error!!\n");
@@ -108,7 +141,20 @@ struct Load {
     Section *current = nullptr;
     Item *last_item = nullptr;
     char section_name[sizeof(Section{}.name)] = "";
+    size_t records = 0;
+    bool failed = false; // no chain at all: out of memory, or over a bound
 };
+
+// False, failing the whole load, once the chain would hold more records than
+// a file within the bound can need.
+bool room_for_record(Load &load)
+{
+    if (++load.records <= kRecordMax)
+        return true;
+    log_message(kLogError, "loadFromFile():: more than %zu sections and items.\n", kRecordMax);
+    load.failed = true;
+    return false;
+}
 
 // "[name]..." opens a section. False stops the load.
 bool take_section_line(Load &load, char *line)
@@ -120,11 +166,12 @@ bool take_section_line(Load &load, char *line)
         log_message(kLogError, "loadFromFile():: section name [%s] is too long.\n", name);
         return false;
     }
+    if (!room_for_record(load))
+        return false;
     Section *s = createSection(name, nullptr, load.current);
     if (s == nullptr) {
         log_message(kLogError, "loadFromFile():: can't create section [%s]\n", name);
-        freeSectionChain(load.current);
-        load.current = nullptr;
+        load.failed = true;
         return false;
     }
     load.current = s;
@@ -157,9 +204,12 @@ bool take_item_line(Load &load, char *line)
         log_message(kLogError, "loadFromFile():: value of item [%s] is too long.\n", key);
         return false;
     }
+    if (!room_for_record(load))
+        return false;
     Item *item = createItem(key, value, load.last_item);
     if (item == nullptr) {
         log_message(kLogError, "loadFromFile():: can't create item [%s]\n", key);
+        load.failed = true;
         return false;
     }
     if (load.current == nullptr) {
@@ -180,9 +230,19 @@ bool take_item_line(Load &load, char *line)
 
 VORN_EXPORT Section *loadFromFile(const char *path)
 {
-    FILE *f = path != nullptr ? fopen(path, "r") : nullptr;
+    // A FIFO or a device (a pipe, /dev/zero) is refused, never waited on or
+    // read without end.
+    FILE *f = path != nullptr ? vorn::util::fopen_regular(path, O_RDONLY, 0, "r", Links::follow) : nullptr;
     if (f == nullptr) {
+        if (path != nullptr && errno == EINVAL)
+            log_message(kLogError, "loadFromFile():: file[%s] is not a regular file.\n", path);
         log_message(kLogError, "loadFromFile():: cannot open file[%s].\n", path != nullptr ? path : "");
+        return nullptr;
+    }
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || st.st_size > kFileMax) {
+        log_message(kLogError, "loadFromFile():: file[%s] is larger than %lld bytes.\n", path, kFileMax);
+        fclose(f);
         return nullptr;
     }
     skip_byte_order_mark(f);
@@ -204,6 +264,15 @@ VORN_EXPORT Section *loadFromFile(const char *path)
             continue;
         go_on = first == '[' ? take_section_line(load, piece) : take_item_line(load, piece);
     }
+    // A file that grew past the bound while it was read is refused as well.
+    if (!load.failed && ftell(f) > kFileMax) {
+        log_message(kLogError, "loadFromFile():: file[%s] is larger than %lld bytes.\n", path, kFileMax);
+        load.failed = true;
+    }
     fclose(f);
+    if (load.failed) {
+        freeSectionChain(load.current);
+        return nullptr;
+    }
     return load.current;
 }

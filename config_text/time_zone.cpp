@@ -5,7 +5,9 @@
 
 #include "abi/export.h"
 #include "config_text/time_zone.h"
+#include "util/regular_file.h"
 
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -40,42 +42,54 @@ struct Rule {
     int end[4];
 };
 
+// A TZ rule's month, week, weekday and hour, each within its range; a
+// number outside makes a text that no TZ reader takes as meant.
+bool in_range(const int (&when)[4])
+{
+    return when[0] >= 1 && when[0] <= 12 && when[1] >= 1 && when[1] <= 5 && when[2] >= 0 && when[2] <= 6 &&
+           when[3] >= 0 && when[3] <= 24;
+}
+
+// True for ten numbers whose start and end are both in range; anything else
+// is taken as a rule of too few numbers.
 bool read_rule(const char *value, Rule &r)
 {
     return sscanf(value, "%d %d %d %d %d %d %d %d %d %d", &r.unused, &r.shift, &r.start[0],
                   &r.start[1], &r.start[2], &r.start[3], &r.end[0], &r.end[1], &r.end[2],
-                  &r.end[3]) == 10;
+                  &r.end[3]) == 10 &&
+           in_range(r.start) && in_range(r.end);
 }
 
-bool store_rule(const char *value)
+// Writes one line, replacing the file's contents. The time-zone files are
+// never reached through a link, and only a regular file is written.
+bool write_line_file(const char *path, const char *line)
 {
-    FILE *f = fopen(VORN_TZ_RULE_FILE, "w+");
+    FILE *f = vorn::util::fopen_regular(path, O_WRONLY | O_CREAT | O_TRUNC, 0666, "w", vorn::util::Links::refuse);
     if (f == nullptr)
         return false;
-    fprintf(f, "%s\n", value);
-    fclose(f);
-    return true;
+    bool ok = fprintf(f, "%s\n", line) >= 0;
+    return fclose(f) == 0 && ok;
 }
 
-// Every argument is a number, so the command text is fixed but for digits
-// and signs; the widest command (all numbers at their extremes) fits.
+bool store_rule(const char *value) { return write_line_file(VORN_TZ_RULE_FILE, value); }
+
+// The TZ text and its line end, the bytes the device's "echo TEXT >" wrote,
+// through the library's own open instead of a shell. Every argument is a
+// number; the widest text (all numbers at their extremes) fits.
 void write_tz(bool half_hour, int hours, const Rule *rule)
 {
-    char cmd[256];
+    char text[256];
     if (rule == nullptr) {
-        snprintf(cmd, sizeof cmd,
-                 half_hour ? "echo CST%d:30 > " VORN_TZ_TEXT_FILE : "echo CST%d > " VORN_TZ_TEXT_FILE,
-                 hours);
+        snprintf(text, sizeof text, half_hour ? "CST%d:30" : "CST%d", hours);
     } else {
         // h - s in 64 bits: a shift read from the file may be any int.
         long long daylight = static_cast<long long>(hours) - rule->shift;
-        snprintf(cmd, sizeof cmd,
-                 half_hour ? "echo CST%d:30CDT%lld:30,M%d.%d.%d/%d,M%d.%d.%d/%d > " VORN_TZ_TEXT_FILE
-                           : "echo CST%dCDT%lld,M%d.%d.%d/%d,M%d.%d.%d/%d > " VORN_TZ_TEXT_FILE,
+        snprintf(text, sizeof text,
+                 half_hour ? "CST%d:30CDT%lld:30,M%d.%d.%d/%d,M%d.%d.%d/%d" : "CST%dCDT%lld,M%d.%d.%d/%d,M%d.%d.%d/%d",
                  hours, daylight, rule->start[0], rule->start[1], rule->start[2], rule->start[3],
                  rule->end[0], rule->end[1], rule->end[2], rule->end[3]);
     }
-    (void)system(cmd);
+    (void)write_line_file(VORN_TZ_TEXT_FILE, text);
 }
 
 } // namespace

@@ -17,6 +17,10 @@ using vorn::util::log_message;
 
 namespace {
 
+// The documented size of a caller's value buffer: clearing stops there even
+// when the buffer holds no terminator.
+constexpr size_t kValueBuffer = sizeof(Item{}.value);
+
 bool same(const char *a, const char *b)
 {
     return strcmp(a, b != nullptr ? b : "") == 0;
@@ -193,7 +197,7 @@ VORN_EXPORT int findValueBySect(Section *sect, const char *key, char *out)
 {
     if (out == nullptr)
         return 0;
-    memset(out, 0, strlen(out));
+    memset(out, 0, strnlen(out, kValueBuffer));
     Item *item = findItemlist(sect, key);
     if (item == nullptr)
         return 0;
@@ -205,7 +209,7 @@ VORN_EXPORT int findValue(Section *sect, const char *section, const char *key, c
 {
     if (out == nullptr)
         return 0;
-    memset(out, 0, strlen(out));
+    memset(out, 0, strnlen(out, kValueBuffer));
     Section *found = findSection(rewindSection(sect), section);
     if (found == nullptr) {
         log_message(kLogError, "findValue():: section[%s] not found.\n", section != nullptr ? section : "");

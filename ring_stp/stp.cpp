@@ -5,6 +5,7 @@
 #include "ring_stp/stp_records.h"
 
 #include "abi/export.h"
+#include "store/composite.h"
 #include "vorncfg/ring_stp.h"
 #include "vorncfg/store.h"
 
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorn::ring_stp {
@@ -97,9 +99,15 @@ const char *const kSpeedFiles[kPorts] = {"/sys/class/net/eth0/speed", "/sys/clas
 
 SpeedClass speed_class(uint8_t port)
 {
-    int fd = ::open(kSpeedFiles[port], O_RDONLY | O_CLOEXEC);
+    // Never blocking, and only a regular file (as sysfs gives it) is read.
+    int fd = ::open(kSpeedFiles[port], O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return kOther;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return kOther;
+    }
     char text[16] = {};
     ssize_t n = ::read(fd, text, sizeof text - 1);
     ::close(fd);
@@ -258,14 +266,62 @@ VORN_EXPORT uint32_t U_StpSetPortState(uint8_t port, uint8_t)
 
 // ---- the stored configuration
 
+namespace {
+
+// The stored spanning-tree settings, read whole before anything is sent: a
+// value that could not be read is a getter's zero, and priority 0 would make
+// this unit the root bridge of the network.
+struct StoredTree {
+    uint8_t force_version, forward_delay, hello_time, max_age;
+    uint16_t priority;
+    uint32_t path_cost[kPorts];
+    uint8_t port_priority[kPorts], edge[kPorts], p2p[kPorts];
+};
+
+// True when every item was read; else the store status says why.
+bool read_stored_tree(StoredTree &t, vorn::store::FirstFailure &failure)
+{
+    t.force_version = static_cast<uint8_t>(get_StpForceVersion());
+    failure.note();
+    t.forward_delay = static_cast<uint8_t>(get_StpForwardDelay());
+    failure.note();
+    t.hello_time = static_cast<uint8_t>(get_StpHelloTime());
+    failure.note();
+    t.max_age = static_cast<uint8_t>(get_StpMaximumAge());
+    failure.note();
+    t.priority = static_cast<uint16_t>(get_StpPriority());
+    failure.note();
+    for (uint8_t p = 0; p < kPorts; p++) {
+        const unsigned char stored = static_cast<unsigned char>(p + 1); // stored ports count from 1
+        t.path_cost[p] = get_StpPortPathCost(stored);
+        failure.note();
+        t.port_priority[p] = static_cast<uint8_t>(get_StpPortPriority(stored));
+        failure.note();
+        t.edge[p] = static_cast<uint8_t>(get_StpPortEdge(stored));
+        failure.note();
+        t.p2p[p] = static_cast<uint8_t>(get_StpPortP2p(stored));
+        failure.note();
+    }
+    return failure.first() == 0;
+}
+
+} // namespace
+
 VORN_EXPORT void U_StpRestart(uint8_t debug)
 {
+    StoredTree t;
+    {
+        vorn::store::FirstFailure failure;
+        vorn::store::SharedDeadline deadline;
+        if (!read_stored_tree(t, failure))
+            return;
+    }
     (void)U_StpSetDebug(debug);
-    (void)U_StpSetForceVersion(static_cast<uint8_t>(get_StpForceVersion()));
-    (void)U_StpSetFrwrdDly(static_cast<uint8_t>(get_StpForwardDelay()));
-    (void)U_StpSetHelloTime(static_cast<uint8_t>(get_StpHelloTime()));
-    (void)U_StpSetMaxAge(static_cast<uint8_t>(get_StpMaximumAge()));
-    (void)U_StpSetPriority(static_cast<uint16_t>(get_StpPriority()));
+    (void)U_StpSetForceVersion(t.force_version);
+    (void)U_StpSetFrwrdDly(t.forward_delay);
+    (void)U_StpSetHelloTime(t.hello_time);
+    (void)U_StpSetMaxAge(t.max_age);
+    (void)U_StpSetPriority(t.priority);
 
     // No stored item names the spanning-tree ports: both take part.
     LPortMask ports;
@@ -273,14 +329,20 @@ VORN_EXPORT void U_StpRestart(uint8_t debug)
     for (uint8_t p = 0; p < kPorts; p++) {
         if (!U_LPortMaskGetPort(&ports, p))
             continue;
-        const unsigned char stored = static_cast<unsigned char>(p + 1); // stored ports count from 1
-        (void)U_StpSetPortPathCost(p, get_StpPortPathCost(stored));
-        (void)U_StpSetPortPriority(p, static_cast<uint8_t>(get_StpPortPriority(stored)));
+        (void)U_StpSetPortPathCost(p, t.path_cost[p]);
+        (void)U_StpSetPortPriority(p, t.port_priority[p]);
         (void)U_StpSetPortMcheck(p, 0);
-        (void)U_StpSetPortEdge(p, static_cast<uint8_t>(get_StpPortEdge(stored)));
+        (void)U_StpSetPortEdge(p, t.edge[p]);
         (void)U_StpSetPortNonstp(p, 0);
-        (void)U_StpSetPortP2p(p, static_cast<uint8_t>(get_StpPortP2p(stored)));
+        (void)U_StpSetPortP2p(p, t.p2p[p]);
     }
 }
 
-VORN_EXPORT uint32_t U_StpInitFromFlash(void) { return U_StpSetEbl(static_cast<uint8_t>(get_StpState())); }
+VORN_EXPORT uint32_t U_StpInitFromFlash(void)
+{
+    const uint8_t state = static_cast<uint8_t>(get_StpState());
+    // Not read: nothing is sent, and the store status says why.
+    if (vorn_store_status() != 0)
+        return U_ERR_SOCKET;
+    return U_StpSetEbl(state);
+}

@@ -5,9 +5,9 @@
 // field by field. The serial-module record is read once per routine: every
 // port's interface mode is decided from that one reading.
 #include "abi/export.h"
+#include "store/composite.h"
 #include "store/factory_settings.h"
 #include "store/param_access.h"
-#include "store/param_batch.h"
 #include "store/param_table.h"
 #include "store/params.h"
 #include "store/store_status.h"
@@ -284,8 +284,6 @@ public:
     }
 
     int result() const { return failed_ ? -1 : shell_result_; }
-    // The first store access of the routine that failed, 0 when none did.
-    int store_failure() const { return store_failure_; }
 
 private:
     void one(const Row &r, unsigned index, unsigned group)
@@ -356,17 +354,21 @@ private:
         }
         // An EEPROM setting not written is seen only here: the batch's commit
         // speaks for the parameter file alone.
-        if (store_failure_ == 0 && r.kind != Value::pause && r.kind != Value::shell)
-            store_failure_ = status();
+        if (r.kind != Value::pause && r.kind != Value::shell)
+            failure_.note();
     }
 
     const Routine routine_;
-    BatchScope batch_;
+    // Left in the store status when the routine ends: the first access that
+    // failed. Made first, so that it outlives the batch's end.
+    FirstFailure failure_;
+    // A missing EEPROM costs the routine one wait, not one per row.
+    SharedDeadline deadline_;
+    WriteBatch batch_;
     const UartRecord modules_ = read_uart_record();
     const bool modules_known_ = status() == 0;
     bool failed_ = false;
     int shell_result_ = 0;
-    int store_failure_ = 0;
 };
 
 int restore(Routine routine)
@@ -390,8 +392,6 @@ int restore(Routine routine)
     for (unsigned event = 1; event <= 7; event++)
         run.rows(kEvent, event);
     run.rows(kServices);
-    if (run.store_failure() != 0)
-        set_status(run.store_failure());
     return run.result();
 }
 

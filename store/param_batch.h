@@ -2,7 +2,12 @@
 // image write. While a batch is open, param_write and param_modify record
 // their bytes instead of writing, and param_read sees them; the outermost
 // commit applies them all to the image as it is then, under the image lock,
-// in one safe write. The batch is the process's (see vorncfg/store.h).
+// in one safe write. A batch is the calling thread's (see vorncfg/store.h):
+// other threads' sets go to the image at once.
+//
+// A held image (a read snapshot, store/composite.h) answers every param_read
+// of the thread from the image as the thread first read it inside the hold;
+// inside a batch the batch's own first get freezes it in the same way.
 #ifndef VORNCFG_STORE_PARAM_BATCH_H
 #define VORNCFG_STORE_PARAM_BATCH_H
 
@@ -20,39 +25,17 @@ void batch_begin();
 int batch_commit();
 void batch_abort();
 
+// Holds nest; the image is released when the last hold and the batch end.
+void image_hold_begin();
+void image_hold_end();
+
 // The hooks of param_file.cpp. Each returns false, doing nothing, when no
-// batch is open, and the caller then goes to the image itself; otherwise *ok
-// is the call's result, and the store status says why when it is false.
+// batch (for a read: neither batch nor hold) is open, and the caller then
+// goes to the image itself; otherwise *ok is the call's result, and the store
+// status says why when it is false.
 bool batch_read(uint32_t offset, void *dst, size_t len, bool *ok);
 bool batch_write(uint32_t offset, const void *src, size_t len, bool *ok);
 bool batch_modify(uint32_t offset, size_t len, FieldEdit edit, void *ctx, bool *ok);
-
-// One batch for a composite operation of the library: it commits when the
-// scope ends unless commit() or abort() ended it first.
-class BatchScope {
-public:
-    BatchScope() { batch_begin(); }
-    ~BatchScope()
-    {
-        if (open_)
-            batch_commit();
-    }
-    int commit()
-    {
-        open_ = false;
-        return batch_commit();
-    }
-    void abort()
-    {
-        open_ = false;
-        batch_abort();
-    }
-    BatchScope(const BatchScope &) = delete;
-    BatchScope &operator=(const BatchScope &) = delete;
-
-private:
-    bool open_ = true;
-};
 
 } // namespace vorn::store
 

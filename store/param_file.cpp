@@ -94,6 +94,20 @@ int check_regular(int fd, struct stat &st)
     return S_ISREG(st.st_mode) ? 0 : EINVAL;
 }
 
+// Whoever can open the lock file can take a shared lock on it and so stop
+// every writer. A writer that owns it puts it back to owner-only (a backup
+// restored it wider, say); one that does not own it cannot, and refuses
+// rather than write under a lock others may hold (a lock is taken on a
+// descriptor opened for reading or for writing alike).
+int keep_lock_private(int fd, const struct stat &st)
+{
+    if ((st.st_mode & 0077) == 0)
+        return 0;
+    if (st.st_uid == ::geteuid())
+        return ::fchmod(fd, kNewFileMode) == 0 ? 0 : errno;
+    return (st.st_mode & 0066) != 0 ? EPERM : 0;
+}
+
 // Reads up to n bytes; a short file leaves the rest as the caller set it.
 // Returns 0 or the read's errno.
 int read_full(int fd, uint8_t *buf, size_t n, size_t &got)
@@ -244,7 +258,8 @@ bool image_rewrite(ImageEdit edit, void *ctx)
     Fd lock(::openat(dir.get(), name_in_dir(kParamLock), O_RDONLY | O_CREAT | kSafeOpen, kNewFileMode));
     if (lock.get() < 0)
         return fail(errno) == 0;
-    if ((err = check_regular(lock.get(), st)) || (err = lock_waiting(lock.get(), deadline)))
+    if ((err = check_regular(lock.get(), st)) || (err = keep_lock_private(lock.get(), st)) ||
+        (err = lock_waiting(lock.get(), deadline)))
         return fail(err) == 0;
     // Writable, as an in-place write would need it: a file its owner made
     // read-only, or another user's file, is refused rather than replaced.

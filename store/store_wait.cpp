@@ -23,9 +23,32 @@ uint64_t now_ms()
     return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
+// The shared deadline of the thread's composite operation, if one is open.
+thread_local unsigned t_shared_depth;
+thread_local uint64_t t_shared_end_ms;
+
+// Errors that say only that the thing is not there (yet): after the wait,
+// the time that ran out is the cause worth reporting.
+bool absent(int err)
+{
+    return err == ENOENT || err == ENODEV || err == ENXIO || err == EINTR;
+}
+
 } // namespace
 
-Deadline::Deadline() : end_ms_(now_ms() + kWaitMs) {}
+Deadline::Deadline() : end_ms_(t_shared_depth > 0 ? t_shared_end_ms : now_ms() + kWaitMs) {}
+
+void shared_deadline_begin()
+{
+    if (t_shared_depth++ == 0)
+        t_shared_end_ms = now_ms() + kWaitMs;
+}
+
+void shared_deadline_end()
+{
+    if (t_shared_depth > 0)
+        t_shared_depth--;
+}
 
 bool Deadline::passed() const { return now_ms() >= end_ms_; }
 
@@ -62,7 +85,7 @@ int open_waiting(const char *path, int flags, mode_t mode, const Deadline &deadl
             return -1;
         }
         if (deadline.passed()) {
-            err = ETIMEDOUT;
+            err = absent(e) ? ETIMEDOUT : e;
             return -1;
         }
         if (pause == Pause::after_failure)

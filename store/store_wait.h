@@ -17,6 +17,8 @@ namespace vorn::store {
 constexpr useconds_t kRetryPauseUs = 10000;
 
 // One access's whole allowance: its open retries and its lock wait share it.
+// Inside a shared deadline (below) every access of the thread gets the
+// allowance that remains of the one the scope began with.
 class Deadline {
 public:
     Deadline();
@@ -25,6 +27,13 @@ public:
 private:
     uint64_t end_ms_;
 };
+
+// While one lives, every store wait of the calling thread ends at the same
+// moment, VORN_STORE_WAIT_MS after the outermost was made: an operation of
+// many accesses reports within one bound instead of one bound per access.
+// Scopes nest; the outermost decides.
+void shared_deadline_begin();
+void shared_deadline_end();
 
 // True for open errors that may clear by themselves (the device or the
 // directory is not there yet, the system is short of descriptors).

@@ -21,15 +21,11 @@ int allowed_mode(const UartRecord &r, int port, int mode);
 
 // One reading for a whole composite operation (an export or an import asks
 // the interface mode of every port): while a hold lives, every query of the
-// process answers from the first record read under the outermost hold. Holds
-// nest; like the batch, a hold is the process's, not a thread's.
-class UartRecordHold {
-public:
-    UartRecordHold();
-    ~UartRecordHold();
-    UartRecordHold(const UartRecordHold &) = delete;
-    UartRecordHold &operator=(const UartRecordHold &) = delete;
-};
+// thread answers from the first record read under the outermost hold. Holds
+// nest; like the batch, a hold is the calling thread's. Code outside the
+// store takes it through a read snapshot (store/composite.h).
+void uart_hold_begin();
+void uart_hold_end();
 
 // The held record, or null outside a hold or before its first reading.
 const UartRecord *held_uart_record();

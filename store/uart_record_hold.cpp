@@ -3,17 +3,19 @@
 namespace vorn::store {
 namespace {
 
-unsigned g_depth;
-bool g_kept;
-UartRecord g_record;
+// Per thread, like the held image: another thread's composite operation
+// reads the record afresh.
+thread_local unsigned g_depth;
+thread_local bool g_kept;
+thread_local UartRecord g_record;
 
 } // namespace
 
-UartRecordHold::UartRecordHold() { g_depth++; }
+void uart_hold_begin() { g_depth++; }
 
-UartRecordHold::~UartRecordHold()
+void uart_hold_end()
 {
-    if (--g_depth == 0)
+    if (g_depth > 0 && --g_depth == 0)
         g_kept = false;
 }
 

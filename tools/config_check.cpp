@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <set>
 #include <utility>
 
 namespace vorn::tool {
@@ -231,6 +232,14 @@ void check_file(const char *path, FileCheck &out)
     if (missing > 5)
         refuse(out, "", "", 0, std::to_string(missing - 5) + " more items missing (is the file cut short?)");
 
+    // The items the import's own walk reaches: the others are off by the
+    // file's own settings. One walk, so the check stays linear in the file.
+    std::set<const Item *> enabled_items;
+    vorn_import_walk(out.chain, [](const char *, Item *item, void *ctx) {
+        static_cast<std::set<const Item *> *>(ctx)->insert(item);
+        return 1;
+    }, &enabled_items);
+
     // What the import does with each part of the file.
     for (Section *s = first; s != start; s = s->next)
         out.ignored.push_back({s->name, "", line_of[s], "before [" + std::string(start_name) +
@@ -247,7 +256,7 @@ void check_file(const char *path, FileCheck &out)
         }
         for (Item *i = s->items; i != nullptr; i = i->next) {
             int row = findItemIndex(s->name, i->key);
-            if (row >= 0 && chkItemEnable(out.chain, data_list[row].pred, data_list[row].enable) == 0)
+            if (row >= 0 && enabled_items.count(i) == 0)
                 continue; // off by the file's own settings: not written
             std::string why = ignored_reason(*access, s->name, i->key);
             if (!why.empty()) {

@@ -2,12 +2,15 @@
 #include <vorncfg/util.h>
 
 #include "abi/export.h"
+#include "util/regular_file.h"
+
+#include <fcntl.h>
 
 #include <stdio.h>
 
 VORN_EXPORT int get_active_interface(void)
 {
-    FILE *f = fopen("/tmp/a_eth", "r");
+    FILE *f = vorn::util::fopen_regular("/tmp/a_eth", O_RDONLY, 0, "r", vorn::util::Links::follow);
     if (f == nullptr)
         return 0;
     int c = fgetc(f);

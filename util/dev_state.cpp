@@ -5,17 +5,24 @@
 #include <vorncfg/util.h>
 
 #include "abi/export.h"
+#include "store/composite.h"
 #include "util/interface_query.h"
+#include "util/regular_file.h"
 #include "util/route_table.h"
 #include "util/lan_modes.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace vorn::util;
 
 namespace {
+
+constexpr const char *kRouteCopy = "/tmp/route";
 
 // get_ipmode answers -1 (static) for an index beyond LAN2, so every
 // out-of-range index takes the stored path, whose accessors then do nothing.
@@ -85,12 +92,19 @@ VORN_EXPORT void get_dev_gateway(int lan, void *gw)
         get_real_gateway(get_active_interface(), out);
         return;
     }
-    // The DHCP client's copy of its routes; "a+" creates it empty when that
-    // program has not written it yet, as the unit's other readers expect.
-    FILE *table = fopen("/tmp/route", "a+");
+    // The DHCP client's copy of its routes, created empty when that program
+    // has not written it yet, as the unit's other readers expect. /tmp is
+    // everyone's: a link planted there is never followed, and a missing file
+    // is created only where nothing stands.
+    FILE *table = fopen_regular(kRouteCopy, O_RDONLY, 0, "r", Links::refuse);
+    if (table == nullptr && errno == ENOENT) {
+        int made = ::open(kRouteCopy, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (made >= 0)
+            ::close(made);
+        return; // an empty table has no route
+    }
     if (table == nullptr)
         return;
-    rewind(table);
     InterfaceName name;
     ethernet_name(name, lan);
     scan_default_route(table, name, out);
@@ -101,6 +115,8 @@ VORN_EXPORT int get_network_conf(char *buf, int lan)
 {
     if (buf == nullptr)
         return 0;
+    // A missing EEPROM costs the summary one wait, not one per setting.
+    vorn::store::SharedDeadline deadline;
     if (get_lan_mode_select() == kLanModeBridge)
         lan = 0;
     bool dhcp = on_dhcp(lan);

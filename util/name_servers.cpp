@@ -4,7 +4,10 @@
 #include <vorncfg/util.h>
 
 #include "abi/export.h"
+#include "util/regular_file.h"
 #include "util/resolver_file.h"
+
+#include <fcntl.h>
 
 #include <stdio.h>
 
@@ -22,7 +25,7 @@ VORN_EXPORT void get_dev_dns_ip(int index, void *dns)
         get_dns_ip(static_cast<unsigned>(index), dns); // entries 0..3: index 4 writes nothing
         return;
     }
-    FILE *f = fopen("/etc/resolv.conf", "r");
+    FILE *f = vorn::util::fopen_regular("/etc/resolv.conf", O_RDONLY, 0, "r", vorn::util::Links::follow);
     if (f == nullptr)
         return;
     vorn::util::find_name_server(f, index, static_cast<uint8_t *>(dns));

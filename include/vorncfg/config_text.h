@@ -81,11 +81,13 @@ Item *findItemlist(Section *sect, const char *key);
 /** Copies the value of the first item with the key in the chain of items into
  * out (at least 128 characters). Returns 1, or 0 (out untouched). */
 int findValueByItemList(Item *items, const char *key, char *out);
-/** Clears out, then copies the value of sect's first item with the key into it
- * (at least 128 characters). Returns 1, or 0 (out left empty). */
+/** Clears out (its first 128 characters at most), then copies the value of
+ * sect's first item with the key into it (at least 128 characters). Returns
+ * 1, or 0 (out left empty). */
 int findValueBySect(Section *sect, const char *key, char *out);
-/** Clears out, then copies the value of key in the first section named section
- * (at least 128 characters). Returns 1, or 0 (logged when no such section). */
+/** Clears out (its first 128 characters at most), then copies the value of key
+ * in the first section named section (at least 128 characters). Returns 1,
+ * or 0 (logged when no such section). */
 int findValue(Section *sect, const char *section, const char *key, char *out);
 /** Logs the whole chain as text at info/debug level (nothing is shown by the
  * library's fixed log filter); logs an error for a null chain. */
@@ -95,10 +97,16 @@ void showAllValue(Section *sect);
 
 /** Writes the chain as "[name]" lines, "key=value" lines and one empty line
  * after each section, creating or truncating path. Returns the byte length of
- * the last section or item line written, or 0 on failure (logged). */
+ * the last section or item line written, or 0 on failure (logged), also for
+ * anything at path but a regular file (a FIFO, a device), which is refused
+ * before it is written. */
 int saveToFile(Section *sect, const char *path);
 /** Reads path into a new chain. Returns the last section read (a handle to the
- * chain), or null when none was read or the file cannot be opened (logged). A
+ * chain), or null when none was read or the file cannot be opened (logged):
+ * also when it is no regular file (a pipe, a FIFO, a device: refused without
+ * waiting), when it is larger than the build's VORN_CONFIG_FILE_MAX bytes
+ * (default 1 MiB) or would make more sections and items than such a file at
+ * 24 bytes a line, or when memory runs out; nothing of it is then kept. A
  * malformed line, or a section name, key or value too long for its field, stops
  * the reading (logged): what was read before it is returned. */
 Section *loadFromFile(const char *path);
@@ -155,8 +163,10 @@ int isxDigit(const char *text);
 /** Writes the whole configuration to path. The file is created readable by
  * its owner only (it holds passwords and communities), written beside path
  * and renamed over it once complete and flushed, so a failed export leaves
- * any earlier file at path as it was.
- * @param path the file to write (a FIFO or device there is written into)
+ * any earlier file at path as it was. A FIFO or a device at path is refused
+ * (a link there is replaced, not followed); the temporary file a killed
+ * export left beside path is removed by the next export to it.
+ * @param path the file to write
  * @return 1 when any step failed (a stored value without text, a store that
  *   could not be read, which vorn_store_status() then names, the file not
  *   written), else the byte length of the last line written (saveToFile). */
@@ -186,6 +196,19 @@ int eeprom_import(const char *path);
  * or when the parameter image could not be written; what was set before
  * stays written. vorn_store_status() afterwards names a store failure. */
 int eeprom_import_write(Section *sect);
+/** What vorn_import_walk calls for each item: non-zero to go on, 0 to stop. */
+typedef int (*vorn_import_visit)(const char *section, Item *item, void *ctx);
+/** The walk eeprom_import_write makes, for callers that compare a file with
+ * the unit: calls visit(section name, item, ctx) for every item it would
+ * write, in the order it writes them (from the DNS section on, each item its
+ * rule enables by the chain's own values). Each predecessor is looked up
+ * once, so the walk is linear in the chain. The parameter image and the
+ * serial-module record read as one snapshot for the whole walk, and every
+ * store wait of the walk (visit's getters included) shares one bound. visit
+ * returns non-zero to go on, 0 to stop. Returns 1 when every item was visited
+ * (also without a DNS section), 0 when visit stopped the walk, a predecessor
+ * is missing (logged) or visit is null. */
+int vorn_import_walk(Section *sect, vorn_import_visit visit, void *ctx);
 /** Parses value (at most 127 characters) into the setter of item key of
  * section. Returns 1 when written or not an item the import writes, 0 when
  * the value is rejected or an argument is null (nothing written), or when its

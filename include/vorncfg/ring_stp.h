@@ -281,10 +281,13 @@ uint32_t U_StpSetPortState(uint8_t port, uint8_t state);
  * maximum age and priority; then for ports 0 and 1 (the port mask covers
  * both) the stored path cost, priority, edge and point-to-point values, with
  * mcheck 0 and non-STP 0. The stored items number the ports 1 and 2: port p
- * takes the stored values of port p + 1. */
+ * takes the stored values of port p + 1. Every stored item is read first;
+ * when one cannot be read, nothing at all is sent and vorn_store_status()
+ * says why (the reads share one wait bound). */
 void U_StpRestart(uint8_t debug);
 /** Applies the stored spanning-tree state (get_StpState) through U_StpSetEbl
- * and returns its result. */
+ * and returns its result; 10 (U_ERR_SOCKET), sending nothing, when the stored
+ * state cannot be read (vorn_store_status() says why). */
 uint32_t U_StpInitFromFlash(void);
 
 /* ---- ERPS rings ------------------------------------------------------- */
@@ -384,7 +387,11 @@ uint32_t U_ErpsSetRing(const ErpsRingRecord *record);
  * and ring state 1, since no stored item holds those; a stored R-APS VLAN
  * outside 1..4094 (an erased EEPROM) leaves it empty. Slots 1..4 are empty.
  * Global values, in this order: log state = get_erpslog(), heartbeat interval
- * U_ERPS_STARTUP_HEARTBEAT_MS, Uerps state 0, ring protocol = get_erps(). */
+ * U_ERPS_STARTUP_HEARTBEAT_MS, Uerps state 0, ring protocol = get_erps().
+ * Every stored item is read first (the reads share one wait bound); when one
+ * cannot be read, nothing is sent and the result is 10 (U_ERR_SOCKET, the
+ * transport class: the module was not reached), with vorn_store_status()
+ * saying why. */
 uint32_t U_ErpsInitFromFlash(void);
 #define U_ERPS_STARTUP_HEARTBEAT_MS 1000u /**< heartbeat interval U_ErpsInitFromFlash sends, in ms */
 

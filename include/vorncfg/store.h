@@ -988,15 +988,17 @@ int system_share_memory_detach(const void *addr);
  * a concurrent writer's update of another parameter is neither lost nor
  * overwritten. EEPROM setters are not batched: each still writes its field to
  * the device at the call.
- * Begins nest: only the commit matching the first begin writes. The batch
- * belongs to the process, not to a thread: while it is open, the sets and
- * gets of every thread of the process join it, and begin, commit and abort
- * from any thread count against the same nesting (the calls are serialised,
- * so the batch is never torn). A child made by fork starts outside any
- * batch; the parent's stays the parent's. A process that ends inside a batch,
- * by exit, crash or signal, writes nothing of it. */
+ * Begins nest: only the commit matching the first begin writes. A batch
+ * belongs to the thread that began it: only that thread's sets and gets join
+ * it, and only its commit or abort ends it. Another thread's sets go to the
+ * image at once, as another process's do, whatever batch this thread has
+ * open; each thread's commit lands on the image as it is at that commit
+ * (commits are serialised by the image lock), so no thread loses another's
+ * update. A child made by fork starts outside any batch; the parent's stays
+ * the parent's. A process that ends inside a batch, by exit, crash or signal,
+ * writes nothing of it. */
 
-/** Opens a batch, or one more level of the open one. */
+/** Opens a batch of the calling thread, or one more level of its open one. */
 void vorn_batch_begin(void);
 /** Closes one level. The outermost commit writes the pending changes; it
  * returns 0 when the image holds them (or there were none), and -1 when the
@@ -1054,10 +1056,14 @@ int restore_default2(void);
  *   as zeros and counts as such)
  * @retval ERANGE refused index, or a range beyond the image: nothing was opened
  * @retval ETIMEDOUT the device, the flash directory or the write lock stayed
- *   unavailable for the whole bounded wait
+ *   unavailable for the whole bounded wait (a wait that ends on another
+ *   passing error reports that error: EMFILE, ENOMEM, ...)
  * @retval EINVAL the parameter file is not a regular file (FIFO, device, ...)
  * @retval ELOOP the parameter file (or its lock) is a symbolic link: links are
  *   never followed, so a set cannot split the file from its target
+ * @retval EPERM (a set) the lock file /jffs2/user_parameter.txt.lock belongs
+ *   to another user and others may open it, so they could hold the lock; its
+ *   owner's writers put it back to mode 0600 themselves
  * @retval EIO the device delivered or took fewer bytes than asked
  * @retval other the errno of the failing system call (EACCES: the file or
  *   /jffs2 is not writable for this caller; ENOSPC: no room for the new

@@ -82,9 +82,19 @@ const Case kCases[] = {
     {"fewer_than_ten_numbers_gives_standard_time", 46, "1 1 3 2 0 2 11 1 0",
      "CST-8\n", "1 1 3 2 0 2 11 1 0\n"},
     {"no_numbers_gives_standard_time", 42, "on", "CST-5:30\n", "on\n"},
-    {"extreme_numbers_stay_numbers", 46, "-2147483648 -2147483648 2147483647 0 0 0 0 0 0 -2147483648",
-     "CST-8CDT2147483640,M2147483647.0.0/0,M0.0.0/-2147483648\n",
-     "-2147483648 -2147483648 2147483647 0 0 0 0 0 0 -2147483648\n"},
+    {"extreme_shift_stays_a_number", 46, "-2147483648 -2147483648 12 5 6 24 1 1 0 0",
+     "CST-8CDT2147483640,M12.5.6/24,M1.1.0/0\n", "-2147483648 -2147483648 12 5 6 24 1 1 0 0\n"},
+    // A month, week, weekday or hour outside its range: as too few numbers.
+    {"month_0_gives_standard_time", 46, "1 1 0 2 0 2 11 1 0 2", "CST-8\n", "1 1 0 2 0 2 11 1 0 2\n"},
+    {"month_13_gives_standard_time", 46, "1 1 3 2 0 2 13 1 0 2", "CST-8\n", "1 1 3 2 0 2 13 1 0 2\n"},
+    {"week_0_gives_standard_time", 46, "1 1 3 0 0 2 11 1 0 2", "CST-8\n", "1 1 3 0 0 2 11 1 0 2\n"},
+    {"week_6_gives_standard_time", 46, "1 1 3 2 0 2 11 6 0 2", "CST-8\n", "1 1 3 2 0 2 11 6 0 2\n"},
+    {"weekday_7_gives_standard_time", 46, "1 1 3 2 7 2 11 1 0 2", "CST-8\n", "1 1 3 2 7 2 11 1 0 2\n"},
+    {"weekday_minus_1_gives_standard_time", 46, "1 1 3 2 0 2 11 1 -1 2", "CST-8\n", "1 1 3 2 0 2 11 1 -1 2\n"},
+    {"hour_25_gives_standard_time", 42, "1 1 3 2 0 25 11 1 0 2", "CST-5:30\n", "1 1 3 2 0 25 11 1 0 2\n"},
+    {"hour_minus_1_gives_standard_time", 46, "1 1 3 2 0 2 11 1 0 -1", "CST-8\n", "1 1 3 2 0 2 11 1 0 -1\n"},
+    {"extreme_numbers_give_standard_time", 46, "-2147483648 -2147483648 2147483647 0 0 0 0 0 0 -2147483648",
+     "CST-8\n", "-2147483648 -2147483648 2147483647 0 0 0 0 0 0 -2147483648\n"},
 };
 
 TEST_F(DaylightSaving, files_for_each_rule)
@@ -177,3 +187,46 @@ TEST_F(DaylightSaving, shell_syntax_in_a_rule_changes_nothing_but_the_rule_file)
 }
 
 } // namespace
+
+// Something planted at a time-zone file's name: a link is never followed (its
+// target keeps its bytes), a FIFO never blocks the import and receives
+// nothing, and the rule falls back as for a file that cannot be written.
+TEST_F(DaylightSaving, links_and_fifos_at_the_time_zone_files_are_refused)
+{
+    struct Plant {
+        const char *name;
+        const char *path;
+        bool fifo;
+        const char *tz; // expected at kTz when it is not the planted path
+    };
+    const Plant plants[] = {
+        {"link_at_the_rule_file", kRule, false, "CST-8\n"},
+        {"link_at_the_tz_file", kTz, false, nullptr},
+        {"fifo_at_the_rule_file", kRule, true, "CST-8\n"},
+        {"fifo_at_the_tz_file", kTz, true, nullptr},
+    };
+    const char *target = "/tmp/target.txt";
+    for (const Plant &p : plants) {
+        SCOPED_TRACE(p.name);
+        reset_unit();
+        ::unlink(p.path);
+        set_city_index(46);
+        write_file(target, Bytes{'k', 'e', 'e', 'p', '\n'});
+        ASSERT_EQ(p.fifo ? ::mkfifo(p.path, 0600) : ::symlink(target, p.path), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(20);
+            _exit(import_daylight_saving("1 1 3 2 0 2 11 1 0 2") == 1 ? 0 : 1);
+        }
+        EXPECT_EQ(wait_child(child, 5), 0) << "the import blocked or failed";
+        EXPECT_EQ(read_file(target), "keep\n");
+        if (p.tz != nullptr) {
+            EXPECT_EQ(read_file(kTz), p.tz);
+        }
+        struct stat st;
+        ASSERT_EQ(::lstat(p.path, &st), 0);
+        EXPECT_TRUE(p.fifo ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode)) << "the planted entry is left alone";
+        ::unlink(p.path);
+    }
+}

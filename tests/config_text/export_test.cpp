@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <errno.h>
 #include <string.h>
 #include <signal.h>
@@ -17,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,15 +47,17 @@ std::vector<std::string> lines(const std::string &text)
     return out;
 }
 
+// Every name in dir, hidden ones too (a temporary file is hidden), sorted.
 std::vector<std::string> files_in(const char *dir)
 {
     std::vector<std::string> names;
     DIR *d = opendir(dir);
     while (struct dirent *e = d ? readdir(d) : nullptr)
-        if (e->d_name[0] != '.')
+        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
             names.push_back(e->d_name);
     if (d)
         closedir(d);
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -296,25 +301,77 @@ TEST_F(Export, a_callers_open_batch_is_seen_and_kept)
     EXPECT_NE(read_file(kPath).find("[COM1]\ncom_uart_mode=RS232\ncom_baud_rate=9600\n"), std::string::npos);
 }
 
-// A pipe at the path is written into, not replaced: its reader gets the file.
-TEST_F(Export, a_pipe_at_the_path_receives_the_file)
+// A FIFO or a device at the path is refused at once: neither written into
+// (an export would wait for a reader without end) nor replaced. A link to one
+// is replaced, never followed.
+TEST_F(Export, a_fifo_or_device_at_the_path_is_refused_without_waiting)
 {
     ASSERT_EQ(mkfifo("/tmp/cfg.fifo", 0600), 0);
-    pid_t reader = fork();
-    ASSERT_GE(reader, 0);
-    if (reader == 0) {
-        FILE *in = fopen("/tmp/cfg.fifo", "r");
-        FILE *out = fopen("/tmp/received.txt", "w");
-        for (int c; in && out && (c = getc(in)) != EOF;)
-            putc(c, out);
-        _exit(in && out && fclose(out) == 0 ? 0 : 1);
+    for (const char *path : {"/tmp/cfg.fifo", "/dev/null"}) {
+        SCOPED_TRACE(path);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(20);
+            _exit(eeprom_export(path));
+        }
+        EXPECT_EQ(wait_child(child, 5), 1 << 8) << "refused, promptly";
     }
-    EXPECT_GT(eeprom_export("/tmp/cfg.fifo"), 1);
-    EXPECT_EQ(wait_child(reader, 10), 0);
     struct stat st;
-    ASSERT_EQ(stat("/tmp/cfg.fifo", &st), 0);
+    ASSERT_EQ(lstat("/tmp/cfg.fifo", &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    EXPECT_EQ(read_file("/tmp/received.txt").rfind("[Device Information (not changeable)]\n", 0), 0u);
+    std::string err = stderr_of([] { EXPECT_EQ(eeprom_export("/tmp/cfg.fifo"), 1); });
+    EXPECT_EQ(err, "error: saveToFile():: /tmp/cfg.fifo is not a regular file.\n"
+                   "error: saveToFile():: cannot open file!!\n"
+                   "error: eeprom_export():: cannot save file!!\n");
+    ASSERT_EQ(symlink("/tmp/cfg.fifo", "/tmp/cfg.link"), 0);
+    EXPECT_GT(eeprom_export("/tmp/cfg.link"), 1);
+    ASSERT_EQ(lstat("/tmp/cfg.link", &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link is replaced by the file";
+    ASSERT_EQ(lstat("/tmp/cfg.fifo", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// An export killed midway leaves its temporary file; the next export to the
+// same path removes it, but never the temporary of an export still running
+// (it holds a lock on it) nor a file that only looks like one.
+TEST_F(Export, the_next_export_removes_a_dead_exports_temporary)
+{
+    mkdir("/tmp/stale", 0755);
+    write_file("/tmp/stale/.cfg.txt.export-Dead01", Bytes{'x'});
+    write_file("/tmp/stale/.cfg.txt.export-toolong", Bytes{'y'});
+    write_file("/tmp/stale/cfg.txt.backup", Bytes{'z'});
+    write_file("/tmp/stale/.cfg.txt.export-Live01", Bytes{'w'});
+    int held[2];
+    ASSERT_EQ(pipe(held), 0);
+    pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        int fd = open("/tmp/stale/.cfg.txt.export-Live01", O_RDONLY);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(held[1], "x", 1) != 1)
+            _exit(1);
+        pause();
+        _exit(0);
+    }
+    char c;
+    ASSERT_EQ(read(held[0], &c, 1), 1);
+    close(held[0]);
+    close(held[1]);
+    EXPECT_GT(eeprom_export("/tmp/stale/cfg.txt"), 1);
+    kill(holder, SIGKILL);
+    wait_child(holder, 5);
+    EXPECT_EQ(files_in("/tmp/stale"), (std::vector<std::string>{".cfg.txt.export-Live01", ".cfg.txt.export-toolong",
+                                                             "cfg.txt", "cfg.txt.backup"}));
+}
+
+// The temporary's name fits a directory entry however long the file's is.
+TEST_F(Export, a_name_of_250_characters_works)
+{
+    mkdir("/tmp/long", 0755);
+    const std::string path = "/tmp/long/" + std::string(246, 'n') + ".txt";
+    EXPECT_GT(eeprom_export(path.c_str()), 1);
+    EXPECT_NE(read_file(path).find("[Log SYSTEM]"), std::string::npos);
+    EXPECT_EQ(files_in("/tmp/long"), std::vector<std::string>{std::string(246, 'n') + ".txt"});
 }
 
 TEST_F(Export, the_parameter_image_and_the_serial_module_record_are_read_once)

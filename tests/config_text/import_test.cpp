@@ -12,6 +12,7 @@
 #include <errno.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <functional>
@@ -269,25 +270,34 @@ TEST_F(Import, a_workstation_edited_file_imports_like_the_original)
     EXPECT_EQ(get_udp_des_port(8, 3), 4242u);
 }
 
-// A file that arrives through a pipe cannot be read twice: its first line is
-// kept whether or not it begins with a byte-order mark.
-TEST_F(Import, a_file_read_from_a_pipe_imports_whole)
+// A pipe, a FIFO or a device as the file is refused at once, as a file that
+// cannot be loaded: nothing is waited for, read without end, or written.
+TEST_F(Import, a_pipe_fifo_or_device_is_refused_without_waiting)
 {
-    struct Row {
-        const char *text;
-        Bytes stored;
-    };
-    for (const Row &r : {Row{"[DNS]\nDNS1=192.0.2.98\n", {192, 0, 2, 98}},
-                         Row{"\xEF\xBB\xBF[DNS]\nDNS1=192.0.2.99\n", {192, 0, 2, 99}}}) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        ASSERT_EQ(write(fds[1], r.text, strlen(r.text)), static_cast<ssize_t>(strlen(r.text)));
-        close(fds[1]);
-        std::string path = "/dev/fd/" + std::to_string(fds[0]);
-        capture([&] { EXPECT_EQ(eeprom_import(path.c_str()), 0) << r.text; });
-        close(fds[0]);
-        EXPECT_EQ(eeprom(628, 4), r.stored) << r.text;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string pipe_path = "/dev/fd/" + std::to_string(fds[0]);
+    ASSERT_EQ(mkfifo("/tmp/cfg.fifo", 0600), 0); // no writer: an open for reading would block
+    for (const std::string &path : {pipe_path, std::string("/tmp/cfg.fifo"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        const Bytes before = eeprom_image();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(20);
+            _exit(eeprom_import(path.c_str()));
+        }
+        EXPECT_EQ(wait_child(child, 5), 1 << 8) << "refused, promptly";
+        EXPECT_EQ(eeprom_image(), before);
+        EXPECT_FALSE(param_file_exists());
     }
+    std::string err = stderr_of([] { EXPECT_EQ(eeprom_import("/tmp/cfg.fifo"), 1); });
+    EXPECT_EQ(err, "error: loadFromFile():: file[/tmp/cfg.fifo] is not a regular file.\n"
+                   "error: loadFromFile():: cannot open file[/tmp/cfg.fifo].\n"
+                   "error: eeprom_import():: cannot load configuration file!!\n");
+    close(fds[0]);
+    close(fds[1]);
+    unlink("/tmp/cfg.fifo");
 }
 
 // The write step on a chain the caller built: the walk starts at DNS, so a
@@ -320,3 +330,81 @@ TEST_F(Import, write_data_passes_over_what_it_does_not_write)
 }
 
 } // namespace
+
+namespace {
+
+// [DNS], then a MAIL section of n user names that depend on its
+// Authenticate item, which stands first or last.
+Section *dependent_chain(size_t n, bool predecessor_last)
+{
+    Section *dns = createSection("DNS", createItem("DNS1", "192.0.2.53", nullptr), nullptr);
+    Section *mail = createSection("MAIL", nullptr, dns);
+    Item *last = predecessor_last ? nullptr : createItem("Authenticate", "1", nullptr);
+    if (last != nullptr)
+        addItem(mail, last);
+    for (size_t i = 0; i < n; i++) {
+        Item *item = createItem("Username", "user", last);
+        if (last == nullptr)
+            mail->items = item;
+        last = item;
+    }
+    if (predecessor_last)
+        createItem("Authenticate", "1", last);
+    return dns;
+}
+
+double import_seconds(size_t n, bool predecessor_last)
+{
+    Section *chain = dependent_chain(n, predecessor_last);
+    timespec a, b;
+    clock_gettime(CLOCK_MONOTONIC, &a);
+    EXPECT_EQ(eeprom_import_write(chain), 1);
+    clock_gettime(CLOCK_MONOTONIC, &b);
+    freeSectionChain(chain);
+    return static_cast<double>(b.tv_sec - a.tv_sec) + static_cast<double>(b.tv_nsec - a.tv_nsec) / 1e9;
+}
+
+} // namespace
+
+// The fault seen: every dependent item looked its predecessor up through the
+// whole section, so 40k items took 15.7 s and 80k 53.7 s. A predecessor at the
+// section's end now costs what one at its start does.
+TEST_F(Import, a_predecessor_far_away_costs_no_more_than_a_near_one)
+{
+    const size_t n = 20000;
+    double near = import_seconds(n, false);
+    double far = import_seconds(n, true);
+    EXPECT_LT(far, 4 * near + 0.05) << "near " << near << " s, far " << far << " s";
+    char user[32] = {};
+    get_mail_user(user);
+    EXPECT_STREQ(user, "user");
+}
+
+// A file beyond the build's bound, or of more records than such a file
+// holds, is refused unread as a file that cannot be loaded: nothing written.
+TEST_F(Import, a_file_beyond_the_load_bounds_is_refused_whole)
+{
+    struct Case {
+        const char *name;
+        std::string text;
+    };
+    const std::string head = "[DNS]\nDNS1=192.0.2.53\n";
+    std::string big = head + "[MAIL]\nSender=" + std::string(100, 's') + "\n";
+    while (big.size() <= VORN_CONFIG_FILE_MAX)
+        big += "#" + std::string(1000, 'c') + "\n"; // comments: no record, only bytes
+    std::string many = head;
+    while (many.size() < VORN_CONFIG_FILE_MAX - 8)
+        many += "a=\n"; // three bytes a record
+    const Case cases[] = {{"file_too_large", big}, {"too_many_records", many}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_unit();
+        write_file("/tmp/cfg.txt", Bytes(c.text.begin(), c.text.end()));
+        const Bytes before = eeprom_image();
+        std::string err = stderr_of([] { EXPECT_EQ(eeprom_import("/tmp/cfg.txt"), 1); });
+        EXPECT_NE(err.find("error: eeprom_import():: cannot load configuration file!!\n"), std::string::npos) << err;
+        EXPECT_EQ(eeprom_image(), before);
+        EXPECT_FALSE(param_file_exists());
+        EXPECT_EQ(loadFromFile("/tmp/cfg.txt"), nullptr);
+    }
+}

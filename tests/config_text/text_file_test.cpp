@@ -48,9 +48,10 @@ TEST_F(TextFile, save_failures_return_0_with_their_messages)
     Section *s = createSection("A", createItem("x", "1", nullptr), nullptr);
     EXPECT_EQ(stderr_of([&] { EXPECT_EQ(saveToFile(s, "/tmp/no/dir/cfg.txt"), 0); }),
               "error: saveToFile():: cannot open file!!\n");
+    // A device is never written into (nor a FIFO waited on).
     EXPECT_EQ(stderr_of([&] { EXPECT_EQ(saveToFile(s, "/dev/full"), 0); }),
-              "error: saveToFile():: fwrite() error!!\n")
-        << "a write lost on flush is a failure";
+              "error: saveToFile():: /dev/full is not a regular file.\n"
+              "error: saveToFile():: cannot open file!!\n");
     freeSectionChain(s);
 }
 

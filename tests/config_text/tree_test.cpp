@@ -111,6 +111,29 @@ TEST(Tree, misses_are_logged_and_clear_the_output)
     freeSectionChain(chain);
 }
 
+// The fault seen: an unterminated 128-byte buffer was cleared by strlen, past
+// its end. Only the documented 128 characters are ever cleared.
+TEST(Tree, clearing_stops_at_the_buffers_128_characters)
+{
+    Section *chain = sample();
+    for (int call = 0; call < 2; call++) {
+        SCOPED_TRACE(call == 0 ? "findValueBySect" : "findValue");
+        struct {
+            char out[128];
+            char beyond[32];
+        } buffer;
+        memset(&buffer, 'A', sizeof buffer);
+        buffer.beyond[31] = '\0';
+        std::string err = stderr_of([&] {
+            EXPECT_EQ(call == 0 ? findValueBySect(chain, "z", buffer.out) : findValue(chain, "C", "x", buffer.out), 0);
+        });
+        EXPECT_EQ(buffer.out[0], '\0');
+        EXPECT_EQ(buffer.out[127], '\0');
+        EXPECT_EQ(std::string(buffer.beyond, 31), std::string(31, 'A')) << "cleared past the 128 characters";
+    }
+    freeSectionChain(chain);
+}
+
 TEST(Tree, null_arguments_are_refused_with_their_messages)
 {
     struct Case {

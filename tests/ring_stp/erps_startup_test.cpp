@@ -5,6 +5,9 @@
 #include "ring_stp/erps_ring_loader.h"
 #include "vorncfg/store.h"
 
+#include <errno.h>
+#include <sys/stat.h>
+
 namespace vorn::test {
 namespace {
 
@@ -103,6 +106,19 @@ TEST_F(ErpsStartup, stops_at_the_first_transport_failure)
         EXPECT_EQ(U_ErpsInitFromFlash(), row.code) << row.content;
         EXPECT_EQ(exchanges().size(), row.sent) << row.content;
     }
+}
+
+// The fault seen: with the EEPROM unreadable the start-up turned the ring
+// protocol off (a stored 0). Nothing is sent, and the result is of the
+// transport class.
+TEST_F(ErpsStartup, nothing_is_sent_when_a_stored_value_cannot_be_read)
+{
+    store_ring(100);
+    ASSERT_EQ(chmod("/dev/vorn_eeprom", 0200), 0);
+    EXPECT_EQ(U_ErpsInitFromFlash(), static_cast<uint32_t>(U_ERR_SOCKET));
+    EXPECT_EQ(vorn_store_status(), EACCES);
+    EXPECT_TRUE(exchanges().empty());
+    chmod("/dev/vorn_eeprom", 0644);
 }
 
 TEST_F(ErpsStartup, a_slot_without_a_west_port_leaves_its_bit_out)

@@ -6,7 +6,9 @@
 #include "vorncfg/ring_stp.h"
 #include "vorncfg/store.h"
 
+#include <errno.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -359,6 +361,23 @@ TEST_F(StpTest, restart_goes_on_after_failures)
     for (size_t at = 0; (at = module_journal().find("socket refused", at)) != std::string::npos; at++)
         refused++;
     EXPECT_EQ(refused, 20u) << "every step was tried";
+}
+
+// The fault seen: with the EEPROM unreadable the restart sent priority 0, so
+// the unit became the root bridge. Nothing is sent unless every stored value
+// was read, and the store status says why.
+TEST_F(StpTest, nothing_is_sent_when_a_stored_value_cannot_be_read)
+{
+    set_StpState(1);
+    set_StpPriority(36864);
+    ASSERT_EQ(chmod("/dev/vorn_eeprom", 0200), 0);
+    U_StpRestart(0);
+    EXPECT_EQ(vorn_store_status(), EACCES);
+    EXPECT_EQ(module_exchanges(), "");
+    EXPECT_EQ(U_StpInitFromFlash(), static_cast<uint32_t>(U_ERR_SOCKET));
+    EXPECT_EQ(vorn_store_status(), EACCES);
+    EXPECT_EQ(module_exchanges(), "");
+    chmod("/dev/vorn_eeprom", 0644);
 }
 
 TEST_F(StpTest, init_from_flash_applies_the_stored_enable_flag)

@@ -11,7 +11,9 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <mutex>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 using namespace vorn::test;
@@ -273,15 +275,64 @@ TEST_F(BatchTest, a_process_ending_inside_a_batch_writes_nothing_of_it)
     EXPECT_EQ(at(param_file(), 996, 4), (Bytes{0, 0, 0, 5})) << "a dead batch blocks the next writer";
 }
 
-TEST_F(BatchTest, the_batch_is_the_processes_not_a_threads)
+// The fault seen: thread 2's plain set returned 0 with status 0 and was then
+// discarded by thread 1's abort.
+TEST_F(BatchTest, a_batch_is_its_threads_alone)
 {
     vorn_batch_begin();
-    std::thread other([] { set_connect_timeout(4, 77); });
+    set_baud_rate(1, 5);
+    int other_status = -1, other_commit = 0;
+    unsigned other_sees = 0;
+    std::thread other([&] {
+        set_connect_timeout(4, 77);
+        other_status = vorn_store_status();
+        other_sees = get_baud_rate(1);
+        other_commit = vorn_batch_commit(); // not its batch: it has none
+    });
     other.join();
-    EXPECT_EQ(param_file(), before_) << "another thread's set escaped the batch";
-    EXPECT_EQ(get_connect_timeout(4), 77u);
-    ASSERT_EQ(vorn_batch_commit(), 0);
-    EXPECT_EQ(at(param_file(), 1738, 2), (Bytes{0, 77}));
+    EXPECT_EQ(other_status, 0);
+    EXPECT_EQ(at(param_file(), 1738, 2), (Bytes{0, 77})) << "another thread's set waits for this thread's batch";
+    const unsigned stored = static_cast<unsigned>(before_[996]) << 24 | before_[997] << 16 | before_[998] << 8 | before_[999];
+    EXPECT_EQ(other_sees, stored) << "another thread sees this thread's pending set";
+    EXPECT_EQ(other_commit, -1);
+    EXPECT_EQ(get_baud_rate(1), 5u) << "the other thread's commit ended this thread's batch";
+    vorn_batch_abort();
+    EXPECT_EQ(at(param_file(), 1738, 2), (Bytes{0, 77})) << "this thread's abort discarded another's set";
+    EXPECT_EQ(at(param_file(), 996, 4), at(before_, 996, 4));
+}
+
+// Every thread's commit lands on the image as it is at that commit: no
+// thread's update is lost, whichever order the commits take.
+TEST_F(BatchTest, threads_batch_and_commit_side_by_side)
+{
+    constexpr int kThreads = 4, kRounds = 20;
+    int failed_commits = 0;
+    std::mutex count;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; t++)
+        threads.emplace_back([&, t] {
+            for (int round = 1; round <= kRounds; round++) {
+                vorn_batch_begin();
+                const unsigned port = static_cast<unsigned>(t + 1);
+                set_connect_timeout(port, static_cast<unsigned>(round));
+                set_baud_rate(port, static_cast<unsigned>(round));
+                if (round % 5 == 0) {
+                    vorn_batch_abort(); // an abort of one thread touches no other's batch
+                    set_connect_timeout(port, static_cast<unsigned>(round));
+                    set_baud_rate(port, static_cast<unsigned>(round));
+                } else if (vorn_batch_commit() != 0) {
+                    std::lock_guard<std::mutex> hold(count);
+                    failed_commits++;
+                }
+            }
+        });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(failed_commits, 0);
+    for (unsigned port = 1; port <= kThreads; port++) {
+        EXPECT_EQ(get_connect_timeout(port), static_cast<unsigned>(kRounds)) << "port " << port;
+        EXPECT_EQ(get_baud_rate(port), static_cast<unsigned>(kRounds)) << "port " << port;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "board/control.h"
 #include "vorncfg/store.h"
 
+#include <errno.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -187,6 +188,40 @@ TEST_F(ParamSafetyTest, readers_never_see_a_torn_image_while_writers_run_and_die
     Bytes file = param_file();
     ASSERT_EQ(file.size(), kImage);
     EXPECT_TRUE(field_is_whole(&file[kField]));
+}
+
+} // namespace
+
+namespace {
+
+const char *const kLock = "/jffs2/user_parameter.txt.lock";
+
+// The fault seen: a lock file restored as 0644 let any user hold a shared
+// lock on it, and every writer timed out. Its owner's writer puts it back to
+// 0600; a writer that does not own it refuses while others may open it.
+TEST_F(ParamSafetyTest, a_lock_file_others_may_open_is_made_private_or_refused)
+{
+    set_baud_rate(1, 4); // the lock file exists
+    ASSERT_EQ(chmod(kLock, 0644), 0);
+    set_baud_rate(1, 5);
+    EXPECT_EQ(vorn_store_status(), 0);
+    struct stat st;
+    ASSERT_EQ(stat(kLock, &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(get_baud_rate(1), 5u);
+
+    // Another user's lock file: only root may give it away here.
+    if (chown(kLock, geteuid() + 1, getegid()) != 0)
+        GTEST_SKIP() << "files cannot be given to another user in this sandbox";
+    ASSERT_EQ(chmod(kLock, 0644), 0);
+    const Bytes before = param_file();
+    set_baud_rate(1, 6);
+    EXPECT_EQ(vorn_store_status(), EPERM);
+    EXPECT_EQ(param_file(), before);
+    ASSERT_EQ(chmod(kLock, 0600), 0);
+    set_baud_rate(1, 6);
+    EXPECT_EQ(vorn_store_status(), 0) << "a private lock file of another user is used as it is";
+    EXPECT_EQ(get_baud_rate(1), 6u);
 }
 
 } // namespace

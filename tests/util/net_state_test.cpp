@@ -16,6 +16,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -176,6 +177,34 @@ TEST_F(NetState, dhcp_lan_without_address_or_route_copy_gives_zero)
     struct stat st;
     ASSERT_EQ(::stat("/tmp/route", &st), 0);
     EXPECT_EQ(st.st_size, 0);
+}
+
+// /tmp is everyone's. The faults seen: a link planted at /tmp/route made
+// root create a file at the link's target; a FIFO there hung the query.
+TEST_F(NetState, whatever_is_planted_at_the_route_copy_is_neither_followed_nor_waited_on)
+{
+    configure(0, DHCP, DHCP, nullptr);
+    const char *target = "/tmp/elsewhere";
+    for (bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "fifo" : "link");
+        remove_file("/tmp/route");
+        ::unlink(target);
+        ASSERT_EQ(fifo ? ::mkfifo("/tmp/route", 0600) : ::symlink(target, "/tmp/route"), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(20);
+            uint8_t gw[4] = {1, 2, 3, 4};
+            get_dev_gateway(1, gw);
+            _exit(dotted(gw) == "0.0.0.0" ? 0 : 1);
+        }
+        EXPECT_EQ(wait_child(child, 5), 0) << "blocked, or a gateway from nowhere";
+        struct stat st;
+        EXPECT_NE(::lstat(target, &st), 0) << "a file was made at the link's target";
+        ASSERT_EQ(::lstat("/tmp/route", &st), 0);
+        EXPECT_TRUE(fifo ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
+        ::unlink("/tmp/route");
+    }
 }
 
 TEST_F(NetState, bridge_without_address_gives_zero)

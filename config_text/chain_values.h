@@ -1,0 +1,34 @@
+// The values of a loaded chain by rule row, each looked up at most once: the
+// predecessor checks of an import, a comparison or a validation pass ask the
+// same few rows for every item, and a lookup walks a whole section.
+#ifndef VORN_CONFIG_TEXT_CHAIN_VALUES_H
+#define VORN_CONFIG_TEXT_CHAIN_VALUES_H
+
+#include <vorncfg/config_text.h>
+
+#include "config_text/rule_table.h"
+
+#include <stddef.h>
+
+namespace vorn::config_text {
+
+class ChainValues {
+public:
+    explicit ChainValues(Section *chain) : chain_(chain) {}
+    // The item of data_list row `row` as findValue finds it (the first section
+    // of that name, its first item of that key), or null when the chain has
+    // none; the lookup logs as findValue does, the first time only.
+    Item *item(size_t row);
+
+private:
+    Section *chain_;
+    bool looked_[kRuleRowsFilled] = {};
+    Item *items_[kRuleRowsFilled] = {};
+};
+
+// chkItemEnable against the chain behind `values`.
+int check_enable(ChainValues &values, const char *pred, const char *enable);
+
+} // namespace vorn::config_text
+
+#endif

@@ -1,0 +1,77 @@
+// The scopes of a composite operation: one that reaches a store many times
+// (factory defaults, export, import, the apply and start-up routines, the
+// network summary). Code outside the store layer takes the store only through
+// these and the exported accessors.
+//
+// Each scope is the calling thread's, nests, and ends with its C++ scope.
+#ifndef VORNCFG_STORE_COMPOSITE_H
+#define VORNCFG_STORE_COMPOSITE_H
+
+namespace vorn::store {
+
+// The parameter image and the serial-module record as the thread first reads
+// them inside the scope answer every read of the scope, so one operation sees
+// one state even while another program writes. Inside a batch the reads also
+// see the batch's sets. It never writes or commits, and neither its start nor
+// its end changes the store status.
+class ReadSnapshot {
+public:
+    ReadSnapshot();
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot &) = delete;
+    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+};
+
+// The parameter-file sets of the scope are kept and written in one safe image
+// write (vorn_batch_begin/commit): at commit(), or when the scope ends
+// unless commit() or abort() ended it first.
+class WriteBatch {
+public:
+    WriteBatch();
+    ~WriteBatch();
+    // 0 when the image holds the sets (or an enclosing batch will write
+    // them), -1 when nothing of them was written; the status says why.
+    int commit();
+    void abort();
+    WriteBatch(const WriteBatch &) = delete;
+    WriteBatch &operator=(const WriteBatch &) = delete;
+
+private:
+    bool open_ = true;
+};
+
+// Every store wait of the scope (device and file opens, the write lock)
+// ends by one moment, VORN_STORE_WAIT_MS after the outermost scope began: an
+// operation of thirty accesses to a missing EEPROM reports within one wait,
+// not thirty.
+class SharedDeadline {
+public:
+    SharedDeadline();
+    ~SharedDeadline();
+    SharedDeadline(const SharedDeadline &) = delete;
+    SharedDeadline &operator=(const SharedDeadline &) = delete;
+};
+
+// Keeps the first failure among the scope's accesses. The scope starts with
+// the store status cleared; note() after an access keeps its status when it is
+// the first that is not 0. At scope end the first failure is left in the
+// store status (a later success does not hide it); without one the status is
+// that of the last access.
+class FirstFailure {
+public:
+    FirstFailure();
+    ~FirstFailure();
+    // The status of the access just made (0: it landed).
+    int note();
+    // The first failure so far, 0 for none.
+    int first() const { return first_; }
+    FirstFailure(const FirstFailure &) = delete;
+    FirstFailure &operator=(const FirstFailure &) = delete;
+
+private:
+    int first_ = 0;
+};
+
+} // namespace vorn::store
+
+#endif

@@ -1,0 +1,31 @@
+// The library's own opens of the files it reads and writes (configuration
+// files, the time-zone files, the route and resolver copies, the report):
+// none may block on a FIFO or a device, become a controlling terminal, or
+// reach anything but a regular file.
+#ifndef VORN_UTIL_REGULAR_FILE_H
+#define VORN_UTIL_REGULAR_FILE_H
+
+#include <stdio.h>
+#include <sys/types.h>
+
+namespace vorn::util {
+
+enum class Links {
+    follow,
+    refuse, // where a local user can plant a link (world-writable /tmp, the time-zone files)
+};
+
+// open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode), with
+// O_NOFOLLOW when links are refused, and a check that what opened is a
+// regular file before anything is read or written. Returns the descriptor,
+// or -1 with errno set: the open's, or EINVAL for anything but a regular
+// file (which is closed again untouched).
+int open_regular(const char *path, int flags, mode_t mode, Links links);
+
+// The same as a stream with fdopen's mode; O_TRUNC in flags truncates only
+// once the file is known to be a regular file. Null with errno set.
+FILE *fopen_regular(const char *path, int flags, mode_t mode, const char *stream_mode, Links links);
+
+} // namespace vorn::util
+
+#endif
