@@ -80,7 +80,9 @@ check "... and what the unit wrote is there" out "$(cat "$state/data/out" 2>/dev
 # A program outside every tree the unit sees, with its library elsewhere
 # again: both directories are visible by default.
 mkdir -p "$state/app/bin" "$state/app/lib"
-if echo 'const char *greeting(void) { return "hello from outside"; }' >"$state/app/greet.c" &&
+if ! command -v cc >/dev/null; then
+  echo "skip the command's directory and its libraries' are visible: no C compiler on this machine"
+elif echo 'const char *greeting(void) { return "hello from outside"; }' >"$state/app/greet.c" &&
    printf '#include <stdio.h>\nconst char *greeting(void);\nint main(void) { puts(greeting()); return 0; }\n' >"$state/app/main.c" &&
    cc -shared -fPIC -o "$state/app/lib/libgreet.so" "$state/app/greet.c" &&
    cc -o "$state/app/bin/app" "$state/app/main.c" -L"$state/app/lib" -lgreet -Wl,-rpath,"$state/app/lib"; then
