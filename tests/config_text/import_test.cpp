@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <algorithm>
 #include <string>
 
 using namespace vorn::test;
@@ -371,10 +372,17 @@ double import_seconds(size_t n, bool predecessor_last)
 // section's end now costs what one at its start does.
 TEST_F(Import, a_predecessor_far_away_costs_no_more_than_a_near_one)
 {
+    // The best of three runs each, and half a second of slack: the image
+    // write at the end lands on a real flash on the virtual unit, where an
+    // erase now and then costs a few hundred milliseconds. The old walk took
+    // seconds here.
     const size_t n = 20000;
-    double near = import_seconds(n, false);
-    double far = import_seconds(n, true);
-    EXPECT_LT(far, 4 * near + 0.05) << "near " << near << " s, far " << far << " s";
+    double near = 1e9, far = 1e9;
+    for (int run = 0; run < 3; run++) {
+        near = std::min(near, import_seconds(n, false));
+        far = std::min(far, import_seconds(n, true));
+    }
+    EXPECT_LT(far, 4 * near + 0.5) << "near " << near << " s, far " << far << " s";
     char user[32] = {};
     get_mail_user(user);
     EXPECT_STREQ(user, "user");
