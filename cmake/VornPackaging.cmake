@@ -44,7 +44,7 @@ set(CPACK_DEBIAN_PACKAGE_VERSION ${vorn_deb_version})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libvorncfg${PROJECT_VERSION_MAJOR})
 # The packages of the libraries the library and the tool name as NEEDED
 # (readelf -d); keep them with the link lines.
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libc6")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvorncfg-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libvorncfg${PROJECT_VERSION_MAJOR} (= ${vorn_deb_version})")
