@@ -32,7 +32,11 @@
 // An image a workload stores is known before the operation starts: whole
 // images come from the seed and the sequence number, and for the others the
 // operation runs once inside a batch that is then aborted, which gives the
-// image it will store without writing anything of it.
+// image it will store without writing any of it (the EEPROM settings of an
+// import or a reset, which no batch holds, are written twice).
+//
+// The import files are import-a.txt and import-b.txt in the directory
+// POWERCUT_IMPORTS names (default: the current one).
 //
 // The flash-mapping layer's counters and halt switch are files in
 // /sys/module/vornflash/parameters (or the directory POWERCUT_FLASH names):
@@ -329,7 +333,6 @@ Image expected_image(const Workload &w, uint64_t seed, uint64_t seq, bool alone)
     library_calls(w, seed, seq, alone);
     Image img = library_image();
     vorn_batch_abort();
-    (void)vorn_batch_commit(); // nothing is open any more: returns -1, writes nothing
     return img;
 }
 
