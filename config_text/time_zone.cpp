@@ -6,8 +6,12 @@
 #include "abi/export.h"
 #include "config_text/time_zone.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorn::config_text {
@@ -49,35 +53,66 @@ bool read_rule(const char *value, Rule &r)
                   &r.end[3]) == 10;
 }
 
-bool store_rule(const char *value)
+// Replaces the file at path with one line (and its line end), whole: the line
+// goes to a fresh temporary beside it, which is flushed and renamed over it.
+// Rewritten in place, the file would be truncated on flash before its new
+// text is written, and a power cut between the two would leave it empty. An
+// existing file's permissions are kept; anything but a regular file at path
+// (a link, a FIFO, a directory) is refused and left alone.
+bool replace_with_line(const char *path, const char *line)
 {
-    FILE *f = fopen(kRuleFile, "w+");
-    if (f == nullptr)
+    char temp[64], text[300];
+    int len = snprintf(text, sizeof text, "%s\n", line);
+    if (len < 0 || static_cast<size_t>(len) >= sizeof text ||
+        snprintf(temp, sizeof temp, "%s.new", path) >= static_cast<int>(sizeof temp))
         return false;
-    fprintf(f, "%s\n", value);
-    fclose(f);
+    struct stat st;
+    bool existing = lstat(path, &st) == 0;
+    if (existing && !S_ISREG(st.st_mode))
+        return false;
+    (void)unlink(temp); // a temporary a cut left
+    int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    if (existing)
+        (void)fchmod(fd, st.st_mode & 07777);
+    ssize_t put;
+    do
+        put = write(fd, text, static_cast<size_t>(len));
+    while (put < 0 && errno == EINTR);
+    bool ok = put == len && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok || rename(temp, path) != 0) {
+        (void)unlink(temp);
+        return false;
+    }
+    int dir = open("/jffs2", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)fsync(dir); // the new name is on flash only once the directory is
+        close(dir);
+    }
     return true;
 }
 
-// Every argument is a number, so the command text is fixed but for digits
-// and signs; the widest command (all numbers at their extremes) fits.
+bool store_rule(const char *value) { return replace_with_line(kRuleFile, value); }
+
+// The TZ text, the bytes the device's "echo TEXT > /jffs2/dst_file.txt" wrote.
+// Every argument is a number; the widest text (all numbers at their extremes)
+// fits.
 void write_tz(bool half_hour, int hours, const Rule *rule)
 {
-    char cmd[256];
+    char text[256];
     if (rule == nullptr) {
-        snprintf(cmd, sizeof cmd,
-                 half_hour ? "echo CST%d:30 > /jffs2/dst_file.txt" : "echo CST%d > /jffs2/dst_file.txt",
-                 hours);
+        snprintf(text, sizeof text, half_hour ? "CST%d:30" : "CST%d", hours);
     } else {
         // h - s in 64 bits: a shift read from the file may be any int.
         long long daylight = static_cast<long long>(hours) - rule->shift;
-        snprintf(cmd, sizeof cmd,
-                 half_hour ? "echo CST%d:30CDT%lld:30,M%d.%d.%d/%d,M%d.%d.%d/%d > /jffs2/dst_file.txt"
-                           : "echo CST%dCDT%lld,M%d.%d.%d/%d,M%d.%d.%d/%d > /jffs2/dst_file.txt",
+        snprintf(text, sizeof text,
+                 half_hour ? "CST%d:30CDT%lld:30,M%d.%d.%d/%d,M%d.%d.%d/%d" : "CST%dCDT%lld,M%d.%d.%d/%d,M%d.%d.%d/%d",
                  hours, daylight, rule->start[0], rule->start[1], rule->start[2], rule->start[3],
                  rule->end[0], rule->end[1], rule->end[2], rule->end[3]);
     }
-    (void)system(cmd);
+    (void)replace_with_line("/jffs2/dst_file.txt", text);
 }
 
 } // namespace

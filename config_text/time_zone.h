@@ -7,9 +7,10 @@ namespace vorn::config_text {
 // Applies the item enable_daylight_saving_time with `value` (null or empty:
 // daylight saving off) against the stored city index: stores the rule text in
 // /jffs2/tz_file.txt (or removes that file when off) and rewrites
-// /jffs2/dst_file.txt with the resulting TZ text. Only numbers read from the
-// rule reach the shell. A rule that does not hold ten numbers, or whose file
-// cannot be written, gives the standard-time text alone. Always returns 1.
+// /jffs2/dst_file.txt with the resulting TZ text, each file replaced whole so
+// that a power cut leaves the old one or the new. A rule that does not hold
+// ten numbers, or whose file cannot be written, gives the standard-time text
+// alone. Always returns 1.
 int import_daylight_saving(const char *value);
 
 } // namespace vorn::config_text

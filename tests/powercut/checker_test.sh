@@ -27,8 +27,14 @@ check "$d2" none "pc: check whole last leftover=user_parameter.txt.new,links=2"
 "${w[@]}" run set 1 3 1 >/dev/null || fail "the set after a cut inside the rename"
 [[ ! -e $pfile.new ]] || fail "the set after the cut leaves the temporary"
 : >/jffs2/stray
-check "$(awk '$2 == "ack" {print $4}' <("${w[@]}" run set 1 4 1))" none "pc: check lost left under /jffs2: stray"
+d4=$(awk '$2 == "ack" {print $4}' <("${w[@]}" run set 1 4 1))
+check "$d4" none "pc: check lost left under /jffs2: stray"
 rm /jffs2/stray
+: >/jffs2/dst_file.txt
+check "$d4" none "pc: check lost the time-zone file dst_file.txt holds no whole line (0 bytes)"
+echo CST-8 >/jffs2/dst_file.txt
+check "$d4" none "pc: check whole last"
+rm /jffs2/dst_file.txt
 head -c 4096 /dev/zero >$pfile
 check "$d2" none "pc: check lost the parameter file holds 4096 bytes"
 : >$pfile
