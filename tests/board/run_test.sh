@@ -40,13 +40,14 @@ stage_for_others() {
   mkdir -p "$stage/lib" "$stage/bin" "$stage/build/.board-tools" &&
     cp -a "$repo/board" "$stage/board" &&
     cp "$prog" "$stage/bin/" || return 1
-  local lib sink
+  local lib sink native
   IFS=: read -ra libs <<<"${VORN_TEST_LIBS:-}"
   for lib in "${libs[@]}"; do
     cp -L "$lib" "$stage/lib/" || return 1
   done
+  native=$(od -An -j18 -N2 -tu2 "$BASH" | tr -d ' ')
   for sink in "$repo"/build/*/board/vorn-syslog-sink "$repo/build/.board-tools/vorn-syslog-sink"; do
-    if [[ -x $sink && $(od -An -j18 -N2 -tu2 "$sink" | tr -d ' ') != 8 ]]; then
+    if [[ -x $sink && $(od -An -j18 -N2 -tu2 "$sink" | tr -d ' ') == "$native" ]]; then
       cp -p "$sink" "$stage/build/.board-tools/" && break
     fi
   done
