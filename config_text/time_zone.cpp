@@ -7,9 +7,12 @@
 #include "config_text/time_zone.h"
 #include "util/regular_file.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorn::config_text {
@@ -60,22 +63,52 @@ bool read_rule(const char *value, Rule &r)
            in_range(r.start) && in_range(r.end);
 }
 
-// Writes one line, replacing the file's contents. The time-zone files are
-// never reached through a link, and only a regular file is written.
-bool write_line_file(const char *path, const char *line)
+// Replaces the file at path with one line (and its line end), whole: the line
+// goes to a fresh temporary beside it, which is flushed and renamed over it.
+// Rewritten in place, the file would be truncated on flash before its new
+// text is written, and a power cut between the two would leave it empty. An
+// existing file's permissions are kept; anything but a regular file at path
+// (a link, a FIFO, a directory) is refused and left alone.
+bool replace_with_line(const char *path, const char *line)
 {
-    FILE *f = vorn::util::fopen_regular(path, O_WRONLY | O_CREAT | O_TRUNC, 0666, "w", vorn::util::Links::refuse);
-    if (f == nullptr)
+    char temp[64], text[300];
+    int len = snprintf(text, sizeof text, "%s\n", line);
+    if (len < 0 || static_cast<size_t>(len) >= sizeof text ||
+        snprintf(temp, sizeof temp, "%s.new", path) >= static_cast<int>(sizeof temp))
         return false;
-    bool ok = fprintf(f, "%s\n", line) >= 0;
-    return fclose(f) == 0 && ok;
+    struct stat st;
+    bool existing = lstat(path, &st) == 0;
+    if (existing && !S_ISREG(st.st_mode))
+        return false;
+    (void)unlink(temp); // a temporary a cut left
+    int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    if (existing)
+        (void)fchmod(fd, st.st_mode & 07777);
+    ssize_t put;
+    do
+        put = write(fd, text, static_cast<size_t>(len));
+    while (put < 0 && errno == EINTR);
+    bool ok = put == len && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok || rename(temp, path) != 0) {
+        (void)unlink(temp);
+        return false;
+    }
+    int dir = open("/jffs2", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)fsync(dir); // the new name is on flash only once the directory is
+        close(dir);
+    }
+    return true;
 }
 
-bool store_rule(const char *value) { return write_line_file(VORN_TZ_RULE_FILE, value); }
+bool store_rule(const char *value) { return replace_with_line(VORN_TZ_RULE_FILE, value); }
 
-// The TZ text and its line end, the bytes the device's "echo TEXT >" wrote,
-// through the library's own open instead of a shell. Every argument is a
-// number; the widest text (all numbers at their extremes) fits.
+// The TZ text, the bytes the device's "echo TEXT > /jffs2/dst_file.txt" wrote.
+// Every argument is a number; the widest text (all numbers at their extremes)
+// fits.
 void write_tz(bool half_hour, int hours, const Rule *rule)
 {
     char text[256];
@@ -89,7 +122,7 @@ void write_tz(bool half_hour, int hours, const Rule *rule)
                  hours, daylight, rule->start[0], rule->start[1], rule->start[2], rule->start[3],
                  rule->end[0], rule->end[1], rule->end[2], rule->end[3]);
     }
-    (void)write_line_file(VORN_TZ_TEXT_FILE, text);
+    (void)replace_with_line(VORN_TZ_TEXT_FILE, text);
 }
 
 } // namespace

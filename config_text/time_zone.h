@@ -7,11 +7,12 @@ namespace vorn::config_text {
 // Applies the item enable_daylight_saving_time with `value` (null or empty:
 // daylight saving off) against the stored city index: stores the rule text in
 // /jffs2/tz_file.txt (or removes that file when off) and rewrites
-// /jffs2/dst_file.txt with the resulting TZ text (neither through a link,
-// only ever a regular file). A rule that does not hold ten numbers, whose
-// month, week, weekday or hour lies outside 1..12, 1..5, 0..6, 0..24, or
-// whose file cannot be written, gives the standard-time text alone. Always
-// returns 1.
+// /jffs2/dst_file.txt with the resulting TZ text, each file replaced whole so
+// that a power cut leaves the old one or the new, and neither reached through
+// a link nor anything but a regular file. A rule that does not hold ten
+// numbers, whose month, week, weekday or hour lies outside 1..12, 1..5, 0..6,
+// 0..24, or whose file cannot be written, gives the standard-time text alone.
+// Always returns 1.
 int import_daylight_saving(const char *value);
 
 } // namespace vorn::config_text

@@ -13,8 +13,8 @@
 //   powercut_workload check LAST INFLIGHT
 //       after a power cut: the file must be the whole image of digest LAST
 //       (the last acknowledged, or "none") or INFLIGHT ("none" when nothing
-//       was in flight), and nothing may be left under /jffs2 that a later
-//       write would trip over
+//       was in flight), the time-zone files whole lines, and nothing may be
+//       left under /jffs2 that a later write would trip over
 //   powercut_workload cost WORKLOAD SEED COUNT
 //       COUNT operations on a flash that has filled, and what the flash
 //       paid for them: "pc: cost WORKLOAD ops N program_ops N program_bytes N
@@ -32,7 +32,11 @@
 // An image a workload stores is known before the operation starts: whole
 // images come from the seed and the sequence number, and for the others the
 // operation runs once inside a batch that is then aborted, which gives the
-// image it will store without writing anything of it.
+// image it will store without writing any of it (the EEPROM settings of an
+// import or a reset, which no batch holds, are written twice).
+//
+// The import files are import-a.txt and import-b.txt in the directory
+// POWERCUT_IMPORTS names (default: the current one).
 //
 // The flash-mapping layer's counters and halt switch are files in
 // /sys/module/vornflash/parameters (or the directory POWERCUT_FLASH names):
@@ -329,7 +333,6 @@ Image expected_image(const Workload &w, uint64_t seed, uint64_t seq, bool alone)
     library_calls(w, seed, seq, alone);
     Image img = library_image();
     vorn_batch_abort();
-    (void)vorn_batch_commit(); // nothing is open any more: returns -1, writes nothing
     return img;
 }
 
@@ -442,16 +445,31 @@ int cost(const Workload &w, uint64_t seed, uint64_t count)
 }
 
 // The names a cut may leave under /jffs2 besides the parameter file: its lock,
-// a temporary the next write removes, and the time-zone files an import or a
-// reset writes or removes.
+// the time-zone files an import writes (a reset removes one), and the
+// temporaries beside them that the next write removes.
 bool expected_name(const char *name)
 {
     static const char *const names[] = {"user_parameter.txt", "user_parameter.txt.lock", "user_parameter.txt.new",
-                                        "tz_file.txt", "dst_file.txt"};
+                                        "tz_file.txt",        "tz_file.txt.new",         "dst_file.txt",
+                                        "dst_file.txt.new"};
     for (const char *n : names)
         if (strcmp(n, name) == 0)
             return true;
     return false;
+}
+
+// A time-zone file, when there is one, holds a whole line: an empty or torn
+// one loses the unit's time zone as surely as a lost image loses the rest.
+bool whole_line_file(const std::string &path, off_t size)
+{
+    if (size <= 0)
+        return false;
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    char last = 0;
+    bool ok = fd >= 0 && pread(fd, &last, 1, size - 1) == 1 && last == '\n';
+    if (fd >= 0)
+        close(fd);
+    return ok;
 }
 
 int check(const char *last, const char *inflight)
@@ -492,6 +510,10 @@ int check(const char *last, const char *inflight)
                     why = "left under /jffs2: " + std::string(e->d_name);
                 continue;
             }
+            if ((strcmp(e->d_name, "tz_file.txt") == 0 || strcmp(e->d_name, "dst_file.txt") == 0) &&
+                !whole_line_file(path, st.st_size) && why.empty())
+                why = "the time-zone file " + std::string(e->d_name) + " holds no whole line (" +
+                      std::to_string(st.st_size) + " bytes)";
             if (strcmp(e->d_name, "user_parameter.txt.new") == 0)
                 leftover = " leftover=" + std::string(e->d_name) + ",links=" + std::to_string(st.st_nlink);
         }
