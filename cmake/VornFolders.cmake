@@ -39,7 +39,8 @@ endfunction()
 #   the folder), compiled with what the shared library vorncfg is compiled with
 #   (its options, definitions, include directories, visibility) as
 #   position-independent code, and combined into vorncfg; its includes are
-#   checked as vorn_check_includes says, abi/export.h being allowed to all.
+#   checked as vorn_check_includes says, abi/export.h and the ground floor's
+#   headers (base/) being allowed to all.
 function(vorn_library_folder name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "USES;INTERNALS")
   set(t vorn_${name})
@@ -55,7 +56,7 @@ function(vorn_library_folder name)
   target_compile_definitions(${t} PRIVATE $<TARGET_PROPERTY:vorncfg,COMPILE_DEFINITIONS>)
   target_include_directories(${t} PRIVATE $<TARGET_PROPERTY:vorncfg,INCLUDE_DIRECTORIES>)
   target_sources(vorncfg PRIVATE $<TARGET_OBJECTS:${t}>)
-  vorn_check_includes(${name} TARGETS ${t} USES ${arg_USES} INTERNALS abi/export.h ${arg_INTERNALS})
+  vorn_check_includes(${name} TARGETS ${t} USES ${arg_USES} INTERNALS abi/export.h base/*.h ${arg_INTERNALS})
 endfunction()
 
 # vorn_link_objects(TARGET FOLDER SOURCE...)

@@ -10,8 +10,8 @@
 #include "config_text/rule_table.h"
 #include "config_text/text_copy.h"
 #include "store/composite.h"
-#include "util/log.h"
-#include "util/regular_file.h"
+#include "base/log.h"
+#include "base/regular_file.h"
 
 #include <fcntl.h>
 
@@ -21,8 +21,8 @@
 #include <string.h>
 
 using namespace vorn::config_text;
-using vorn::util::kLogError;
-using vorn::util::log_message;
+using vorn::base::kLogError;
+using vorn::base::log_message;
 
 namespace {
 
@@ -63,7 +63,7 @@ void render_daylight(char *out)
 {
     out[0] = '\0';
     // Never through a link planted at the rule file's name.
-    FILE *f = vorn::util::fopen_regular(VORN_TZ_RULE_FILE, O_RDONLY, 0, "r", vorn::util::Links::refuse);
+    FILE *f = vorn::base::fopen_regular(VORN_TZ_RULE_FILE, O_RDONLY, 0, "r", vorn::base::Links::refuse);
     if (f == nullptr)
         return;
     char line[50];
@@ -195,7 +195,7 @@ int eeprom_export_data(Section *sect)
         for (Item *item = s->items; item != nullptr; item = item->next) {
             result = eeprom_export_data_read(s->name, item->key, item->value);
             if (result == 0 || failure.note() != 0) {
-                log_message(kLogError, "eeprom_export_data():: cannot get value of section[%s]:item[%s]\n",
+                vorn::base::log_message(vorn::base::kLogError, "eeprom_export_data():: cannot get value of section[%s]:item[%s]\n",
                             s->name, item->key);
                 return 0;
             }
@@ -222,18 +222,18 @@ VORN_EXPORT int eeprom_export(const char *path)
 {
     Section *info = chain_from_rules(data_list_reserve, kReserveRows, false);
     if (info == nullptr) {
-        log_message(kLogError, "eeprom_export():: cannot create section from data_list_reserve!!\n");
+        vorn::base::log_message(vorn::base::kLogError, "eeprom_export():: cannot create section from data_list_reserve!!\n");
         return 1;
     }
     Section *settings = chain_from_rules(data_list, kRuleRows, true);
     if (settings == nullptr) {
-        log_message(kLogError, "eeprom_export():: cannot create section from array data_list[][]!!\n");
+        vorn::base::log_message(vorn::base::kLogError, "eeprom_export():: cannot create section from array data_list[][]!!\n");
         freeSectionChain(info);
         return 1;
     }
     Section *chain = mergeSection(info, settings);
     if (chain == nullptr) {
-        log_message(kLogError, "eeprom_export():: cannot merge section!!\n");
+        vorn::base::log_message(vorn::base::kLogError, "eeprom_export():: cannot merge section!!\n");
         freeSectionChain(info);
         freeSectionChain(settings);
         return 1;
@@ -253,7 +253,7 @@ VORN_EXPORT int eeprom_export(const char *path)
     int saved = save_whole_file(chain, path);
     freeSectionChain(chain);
     if (saved == 0) {
-        log_message(kLogError, "eeprom_export():: cannot save file!!\n");
+        vorn::base::log_message(vorn::base::kLogError, "eeprom_export():: cannot save file!!\n");
         return 1;
     }
     return saved;
@@ -262,7 +262,7 @@ VORN_EXPORT int eeprom_export(const char *path)
 VORN_EXPORT int eeprom_dump(void)
 {
     (void)eeprom_export(kDumpPath);
-    FILE *f = vorn::util::fopen_regular(kDumpPath, O_RDONLY, 0, "r", vorn::util::Links::follow);
+    FILE *f = vorn::base::fopen_regular(kDumpPath, O_RDONLY, 0, "r", vorn::base::Links::follow);
     if (f == nullptr)
         return print_error("eeprom_dump():: cannot open /eeprom_dump.");
     long size = -1;

@@ -5,7 +5,7 @@
 // temporary that can be locked is one whose export died: it goes.
 #include "config_text/export_file.h"
 
-#include "util/log.h"
+#include "base/log.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -30,7 +30,7 @@ constexpr size_t kTempNameMax = NAME_MAX - 1 - (sizeof kTempMark - 1) - kTempRan
 // that could not open it, whichever step found out.
 int cannot_open()
 {
-    vorn::util::log_message(vorn::util::kLogError, "saveToFile():: cannot open file!!\n");
+    vorn::base::log_message(vorn::base::kLogError, "saveToFile():: cannot open file!!\n");
     return 0;
 }
 
@@ -111,7 +111,7 @@ int save_whole_file(Section *chain, const char *path)
     // path itself is looked at: a link is replaced, never followed.
     struct stat st;
     if (lstat(path, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode) && !S_ISDIR(st.st_mode)) {
-        vorn::util::log_message(vorn::util::kLogError, "saveToFile():: %s is not a regular file.\n", path);
+        vorn::base::log_message(vorn::base::kLogError, "saveToFile():: %s is not a regular file.\n", path);
         return cannot_open();
     }
     const PathParts parts = split(path);

@@ -11,7 +11,7 @@
 #include "config_text/text_copy.h"
 #include "config_text/time_zone.h"
 #include "store/composite.h"
-#include "util/log.h"
+#include "base/log.h"
 
 #include <errno.h>
 #include <limits.h>
@@ -21,8 +21,8 @@
 #include <string.h>
 
 using namespace vorn::config_text;
-using vorn::util::kLogError;
-using vorn::util::log_message;
+using vorn::base::kLogError;
+using vorn::base::log_message;
 
 namespace {
 
@@ -179,7 +179,7 @@ template <typename Visit> int walk_import(Section *sect, const char *caller, Vis
                 next_row = static_cast<size_t>(row) + 1;
             }
             if (enabled < 0) {
-                log_message(kLogError, "%s():: chkItemEnable has an error!!\n", caller);
+                vorn::base::log_message(vorn::base::kLogError, "%s():: chkItemEnable has an error!!\n", caller);
                 return 0;
             }
             if (enabled != 0 && !visit(s, item, name, key, value))
@@ -230,12 +230,12 @@ VORN_EXPORT int eeprom_import_write(Section *sect)
             return true;
         if (store_failed())
             failure.note();
-        log_message(kLogError, "eeprom_import_write():: error writing data on [%s][%s][%s].\n", name, key, value);
+        vorn::base::log_message(vorn::base::kLogError, "eeprom_import_write():: error writing data on [%s][%s][%s].\n", name, key, value);
         return false;
     });
     if (batch.commit() != 0) {
         failure.note();
-        log_message(kLogError, "eeprom_import_write():: cannot write the parameter file!!\n");
+        vorn::base::log_message(vorn::base::kLogError, "eeprom_import_write():: cannot write the parameter file!!\n");
         return 0;
     }
     return result;
@@ -256,7 +256,7 @@ VORN_EXPORT int eeprom_import(const char *path)
 {
     Section *chain = loadFromFile(path);
     if (chain == nullptr) {
-        log_message(kLogError, "eeprom_import():: cannot load configuration file!!\n");
+        vorn::base::log_message(vorn::base::kLogError, "eeprom_import():: cannot load configuration file!!\n");
         return 1;
     }
     showAllValue(chain);
@@ -268,7 +268,7 @@ VORN_EXPORT int eeprom_import(const char *path)
     int written = eeprom_import_write(chain);
     freeSectionChain(chain);
     if (written == 0) {
-        log_message(kLogError, "eeprom_import():: error occuring when write data to eeprom!!\n");
+        vorn::base::log_message(vorn::base::kLogError, "eeprom_import():: error occuring when write data to eeprom!!\n");
         return 1;
     }
     return 0;

@@ -1,6 +1,6 @@
 #include "config_text/report.h"
 
-#include "util/regular_file.h"
+#include "base/regular_file.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -10,8 +10,8 @@ namespace vorn::config_text {
 int print_error(const char *message)
 {
     fprintf(stderr, "%s\n", message);
-    FILE *f = vorn::util::fopen_regular(kReportFile, O_WRONLY | O_CREAT | O_APPEND, 0666, "a",
-                                        vorn::util::Links::follow);
+    FILE *f = vorn::base::fopen_regular(kReportFile, O_WRONLY | O_CREAT | O_APPEND, 0666, "a",
+                                        vorn::base::Links::follow);
     if (f == nullptr)
         return 1;
     int written = fprintf(f, "%s\n", message);

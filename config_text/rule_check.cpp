@@ -6,8 +6,8 @@
 #include "config_text/chain_values.h"
 #include "config_text/rule_table.h"
 #include "config_text/text_copy.h"
-#include "util/log.h"
-#include "util/number_text.h"
+#include "base/log.h"
+#include "base/number_text.h"
 
 #include <string.h>
 #include <strings.h>
@@ -17,10 +17,10 @@ using vorn::config_text::copy_text;
 using vorn::config_text::kRuleRows;
 using vorn::config_text::kRuleRowsFilled;
 using vorn::config_text::verify_ip;
-using vorn::util::kLogDebugToStderr;
-using vorn::util::kLogError;
-using vorn::util::kLogInfoToStderr;
-using vorn::util::log_message;
+using vorn::base::kLogDebugToStderr;
+using vorn::base::kLogError;
+using vorn::base::kLogInfoToStderr;
+using vorn::base::log_message;
 
 namespace {
 
@@ -31,7 +31,7 @@ constexpr long long kSaturated = 1000000000000LL;
 // an over-long number stays above every range instead of wrapping into one.
 long long leading_number(const char *text)
 {
-    return static_cast<long long>(vorn::util::read_decimal(text, kSaturated - 1));
+    return static_cast<long long>(vorn::base::read_decimal(text, kSaturated - 1));
 }
 
 // The value of row's item in the chain, copied whole (as large as any stored
@@ -58,7 +58,7 @@ Item *ChainValues::item(size_t row)
         looked_[row] = true;
         Section *s = findSection(rewindSection(chain_), data_list[row].section);
         if (s == nullptr)
-            log_message(kLogError, "findValue():: section[%s] not found.\n", data_list[row].section);
+            vorn::base::log_message(vorn::base::kLogError, "findValue():: section[%s] not found.\n", data_list[row].section);
         items_[row] = s != nullptr ? findItemlist(s, data_list[row].item) : nullptr;
     }
     return items_[row];
@@ -67,7 +67,7 @@ Item *ChainValues::item(size_t row)
 int check_enable(ChainValues &values, const char *pred, const char *enable)
 {
     if (!isDigit(pred)) {
-        log_message(kLogError, "chkItemEnable():: precedessor number[%s] is not digit!!\n",
+        vorn::base::log_message(vorn::base::kLogError, "chkItemEnable():: precedessor number[%s] is not digit!!\n",
                     pred != nullptr ? pred : "");
         return -1;
     }
@@ -77,18 +77,18 @@ int check_enable(ChainValues &values, const char *pred, const char *enable)
     // Only a filled row can be a predecessor; a larger number would read
     // past them.
     if (n > static_cast<long long>(kRuleRowsFilled)) {
-        log_message(kLogError, "chkItemEnable():: precedessor number[%s] is invalid!!\n", pred);
+        vorn::base::log_message(vorn::base::kLogError, "chkItemEnable():: precedessor number[%s] is invalid!!\n", pred);
         return -1;
     }
     const ItemRule &row = data_list[n - 1];
     if (strcmp(row.id, pred) != 0) {
-        log_message(kLogError, "chkItemEnable():: data id[%s] and precedessor[%s] are not match!!\n",
+        vorn::base::log_message(vorn::base::kLogError, "chkItemEnable():: data id[%s] and precedessor[%s] are not match!!\n",
                     row.id, pred);
         return -1;
     }
     char value[sizeof(Item{}.value)] = {};
     if (!row_value(values, static_cast<size_t>(n - 1), value)) {
-        log_message(kLogError, "chkItemEnable():: value not found [%s][%s]!!\n", row.section, row.item);
+        vorn::base::log_message(vorn::base::kLogError, "chkItemEnable():: value not found [%s][%s]!!\n", row.section, row.item);
         return -1;
     }
     if (strcasecmp(value, enable != nullptr ? enable : "") != 0)
@@ -128,7 +128,7 @@ VORN_EXPORT Item *verifyData(Section *sect)
     ChainValues values(sect);
     for (size_t i = 0; i < kRuleRows && data_list[i].id != nullptr; ++i) {
         const ItemRule &row = data_list[i];
-        log_message(kLogDebugToStderr, "verifyData():: check [%s][%s]\n", row.section, row.item);
+        vorn::base::log_message(vorn::base::kLogDebugToStderr, "verifyData():: check [%s][%s]\n", row.section, row.item);
         char value[sizeof(Item{}.value)] = {};
         if (!row_value(values, i, value)) {
             result = createItem(row.item, "item not found", nullptr);
@@ -137,7 +137,7 @@ VORN_EXPORT Item *verifyData(Section *sect)
         if (leading_number(row.pred) > 0) {
             const int enabled = vorn::config_text::check_enable(values, row.pred, row.enable);
             if (enabled == 0) {
-                log_message(kLogDebugToStderr, "verifyData():: [%s][%s] is disabled.\n", row.section, row.item);
+                vorn::base::log_message(vorn::base::kLogDebugToStderr, "verifyData():: [%s][%s] is disabled.\n", row.section, row.item);
                 continue;
             }
             if (enabled < 0) {
@@ -147,27 +147,27 @@ VORN_EXPORT Item *verifyData(Section *sect)
         }
         if (row.isip[0] == '1') {
             if (!verify_ip(value)) {
-                log_message(kLogError, "verifyData():: the IP(%s) is invalid.\n", value);
+                vorn::base::log_message(vorn::base::kLogError, "verifyData():: the IP(%s) is invalid.\n", value);
                 result = values.item(i);
                 break;
             }
         } else if (row.max[0] == 'x') {
             if (!isxDigit(value)) {
-                log_message(kLogError, "verifyData():: the data must be 0x12AB format.\n");
+                vorn::base::log_message(vorn::base::kLogError, "verifyData():: the data must be 0x12AB format.\n");
                 result = values.item(i);
             }
         } else if (isDigit(row.max) && leading_number(row.max) > 0) {
             if (value[0] == '\0') {
-                log_message(kLogDebugToStderr, "verifyData():: [%s][%s] is blank.\n", row.section, row.item);
+                vorn::base::log_message(vorn::base::kLogDebugToStderr, "verifyData():: [%s][%s] is blank.\n", row.section, row.item);
                 continue;
             }
             const long long v = isDigit(value) ? leading_number(value) : -1;
             if (v < leading_number(row.min) || v > leading_number(row.max)) {
-                log_message(kLogError, "verifyData():: the data must be %s - %s\n", row.min, row.max);
+                vorn::base::log_message(vorn::base::kLogError, "verifyData():: the data must be %s - %s\n", row.min, row.max);
                 result = values.item(i);
             }
         }
     }
-    log_message(kLogInfoToStderr, "verifyData():: Verified %s.\n", result == nullptr ? "OK" : "FAIL!!");
+    vorn::base::log_message(vorn::base::kLogInfoToStderr, "verifyData():: Verified %s.\n", result == nullptr ? "OK" : "FAIL!!");
     return result;
 }

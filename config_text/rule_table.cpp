@@ -19,7 +19,7 @@
 
 #include "abi/export.h"
 #include "config_text/rule_table.h"
-#include "util/number_text.h"
+#include "base/number_text.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -397,7 +397,7 @@ constexpr bool preds_point_back()
     for (size_t pos = 0; pos < kFilled; ++pos) {
         const ItemRule r = row(pos);
         const char *p = r.pred;
-        const size_t n = static_cast<size_t>(util::read_decimal(p, kFilled));
+        const size_t n = static_cast<size_t>(vorn::base::read_decimal(p, kFilled));
         if (n != 0 && (n > pos || !same_text(row(n - 1).section, r.section)))
             return false;
     }
@@ -442,7 +442,7 @@ constexpr bool ids_and_preds_are_numbers()
     for (size_t r = 0; r < kCompactRows; ++r) {
         const ItemRule x = compact_source(r);
         const char *p = x.pred;
-        const size_t pred = static_cast<size_t>(util::read_decimal(p, kFilled));
+        const size_t pred = static_cast<size_t>(vorn::base::read_decimal(p, kFilled));
         if (!same_text(x.id, kIds.text[id_of(r)]) || pred > kFilled ||
             !same_text(x.pred, pred == 0 ? "0" : kIds.text[pred]))
             return false;
@@ -537,7 +537,7 @@ constexpr CompactTables compact()
         const char *p = x.pred;
         out.section[r] = texts.put(x.section);
         out.item[r] = texts.put(x.item);
-        out.pred[r] = static_cast<uint16_t>(util::read_decimal(p, kFilled));
+        out.pred[r] = static_cast<uint16_t>(vorn::base::read_decimal(p, kFilled));
         out.shape[r] = texts.put_shape(x);
     }
     for (size_t i = 0; i < kSizes.blob; ++i)

@@ -4,8 +4,8 @@
 
 #include "abi/export.h"
 #include "config_text/export_file.h"
-#include "util/log.h"
-#include "util/regular_file.h"
+#include "base/log.h"
+#include "base/regular_file.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -15,9 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using vorn::util::kLogError;
-using vorn::util::Links;
-using vorn::util::log_message;
+using vorn::base::kLogError;
+using vorn::base::Links;
+using vorn::base::log_message;
 
 #ifndef VORN_CONFIG_FILE_MAX
 #error "VORN_CONFIG_FILE_MAX comes from the build (config_text/CMakeLists.txt)"
@@ -65,23 +65,23 @@ void skip_byte_order_mark(FILE *f)
 VORN_EXPORT int saveToFile(Section *sect, const char *path)
 {
     if (sect == nullptr) {
-        log_message(kLogError, "saveToFile(): Section is invalid\n");
+        vorn::base::log_message(vorn::base::kLogError, "saveToFile(): Section is invalid\n");
         return 0;
     }
     // A FIFO or a device at the path is refused, never waited on or fed.
-    FILE *f = path != nullptr ? vorn::util::fopen_regular(path, O_WRONLY | O_CREAT | O_TRUNC, 0666, "wb", Links::follow)
+    FILE *f = path != nullptr ? vorn::base::fopen_regular(path, O_WRONLY | O_CREAT | O_TRUNC, 0666, "wb", vorn::base::Links::follow)
                               : nullptr;
     if (f == nullptr) {
         if (path != nullptr && errno == EINVAL)
-            log_message(kLogError, "saveToFile():: %s is not a regular file.\n", path);
-        log_message(kLogError, "saveToFile():: cannot open file!!\n");
+            vorn::base::log_message(vorn::base::kLogError, "saveToFile():: %s is not a regular file.\n", path);
+        vorn::base::log_message(vorn::base::kLogError, "saveToFile():: cannot open file!!\n");
         return 0;
     }
     int last = vorn::config_text::save_to_stream(sect, f);
     // A write buffered in the stream fails only when it is flushed: a failed
     // close is a failed save, not a success.
     if (fclose(f) != 0 && last != 0) {
-        log_message(kLogError, "saveToFile():: fwrite() error!!\n");
+        vorn::base::log_message(vorn::base::kLogError, "saveToFile():: fwrite() error!!\n");
         return 0;
     }
     return last;
@@ -108,7 +108,7 @@ int vorn::config_text::save_to_stream(Section *sect, FILE *f)
     if (fflush(f) != 0)
         ok = false;
     if (!ok) {
-        log_message(kLogError, "saveToFile():: fwrite() error!!\n");
+        vorn::base::log_message(vorn::base::kLogError, "saveToFile():: fwrite() error!!\n");
         return 0;
     }
     return last;
@@ -151,7 +151,7 @@ bool room_for_record(Load &load)
 {
     if (++load.records <= kRecordMax)
         return true;
-    log_message(kLogError, "loadFromFile():: more than %zu sections and items.\n", kRecordMax);
+    vorn::base::log_message(vorn::base::kLogError, "loadFromFile():: more than %zu sections and items.\n", kRecordMax);
     load.failed = true;
     return false;
 }
@@ -163,14 +163,14 @@ bool take_section_line(Load &load, char *line)
     if (char *close = strchr(name, ']'))
         *close = '\0';
     if (strlen(name) > kNameMax) {
-        log_message(kLogError, "loadFromFile():: section name [%s] is too long.\n", name);
+        vorn::base::log_message(vorn::base::kLogError, "loadFromFile():: section name [%s] is too long.\n", name);
         return false;
     }
     if (!room_for_record(load))
         return false;
     Section *s = createSection(name, nullptr, load.current);
     if (s == nullptr) {
-        log_message(kLogError, "loadFromFile():: can't create section [%s]\n", name);
+        vorn::base::log_message(vorn::base::kLogError, "loadFromFile():: can't create section [%s]\n", name);
         load.failed = true;
         return false;
     }
@@ -189,7 +189,7 @@ bool take_item_line(Load &load, char *line)
         *lf = '\0';
     char *equals = strchr(line, '=');
     if (equals == nullptr) {
-        log_message(kLogError, "loadFromFile():: file format is missing!!\n");
+        vorn::base::log_message(vorn::base::kLogError, "loadFromFile():: file format is missing!!\n");
         return false;
     }
     *equals = '\0';
@@ -197,25 +197,25 @@ bool take_item_line(Load &load, char *line)
     const char *value = equals + 1;
     // A value cut short would be imported as a different value.
     if (strlen(key) > kKeyMax) {
-        log_message(kLogError, "loadFromFile():: item key [%s] is too long.\n", key);
+        vorn::base::log_message(vorn::base::kLogError, "loadFromFile():: item key [%s] is too long.\n", key);
         return false;
     }
     if (strlen(value) > kValueMax) {
-        log_message(kLogError, "loadFromFile():: value of item [%s] is too long.\n", key);
+        vorn::base::log_message(vorn::base::kLogError, "loadFromFile():: value of item [%s] is too long.\n", key);
         return false;
     }
     if (!room_for_record(load))
         return false;
     Item *item = createItem(key, value, load.last_item);
     if (item == nullptr) {
-        log_message(kLogError, "loadFromFile():: can't create item [%s]\n", key);
+        vorn::base::log_message(vorn::base::kLogError, "loadFromFile():: can't create item [%s]\n", key);
         load.failed = true;
         return false;
     }
     if (load.current == nullptr) {
         // No section line yet: the chain operations report it as they always have.
         addItem(findSection(load.current, load.section_name), item);
-        log_message(kLogError, "loadFromFile():: can't add item [%s] to section [%s]\n", key,
+        vorn::base::log_message(vorn::base::kLogError, "loadFromFile():: can't add item [%s] to section [%s]\n", key,
                     load.section_name);
         free(item);
         return false;
@@ -232,16 +232,16 @@ VORN_EXPORT Section *loadFromFile(const char *path)
 {
     // A FIFO or a device (a pipe, /dev/zero) is refused, never waited on or
     // read without end.
-    FILE *f = path != nullptr ? vorn::util::fopen_regular(path, O_RDONLY, 0, "r", Links::follow) : nullptr;
+    FILE *f = path != nullptr ? vorn::base::fopen_regular(path, O_RDONLY, 0, "r", vorn::base::Links::follow) : nullptr;
     if (f == nullptr) {
         if (path != nullptr && errno == EINVAL)
-            log_message(kLogError, "loadFromFile():: file[%s] is not a regular file.\n", path);
-        log_message(kLogError, "loadFromFile():: cannot open file[%s].\n", path != nullptr ? path : "");
+            vorn::base::log_message(vorn::base::kLogError, "loadFromFile():: file[%s] is not a regular file.\n", path);
+        vorn::base::log_message(vorn::base::kLogError, "loadFromFile():: cannot open file[%s].\n", path != nullptr ? path : "");
         return nullptr;
     }
     struct stat st;
     if (fstat(fileno(f), &st) != 0 || st.st_size > kFileMax) {
-        log_message(kLogError, "loadFromFile():: file[%s] is larger than %lld bytes.\n", path, kFileMax);
+        vorn::base::log_message(vorn::base::kLogError, "loadFromFile():: file[%s] is larger than %lld bytes.\n", path, kFileMax);
         fclose(f);
         return nullptr;
     }
@@ -266,7 +266,7 @@ VORN_EXPORT Section *loadFromFile(const char *path)
     }
     // A file that grew past the bound while it was read is refused as well.
     if (!load.failed && ftell(f) > kFileMax) {
-        log_message(kLogError, "loadFromFile():: file[%s] is larger than %lld bytes.\n", path, kFileMax);
+        vorn::base::log_message(vorn::base::kLogError, "loadFromFile():: file[%s] is larger than %lld bytes.\n", path, kFileMax);
         load.failed = true;
     }
     fclose(f);

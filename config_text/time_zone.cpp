@@ -5,7 +5,7 @@
 
 #include "abi/export.h"
 #include "config_text/time_zone.h"
-#include "util/regular_file.h"
+#include "base/regular_file.h"
 
 #include <errno.h>
 #include <fcntl.h>

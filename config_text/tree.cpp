@@ -3,17 +3,17 @@
 
 #include "abi/export.h"
 #include "config_text/text_copy.h"
-#include "util/log.h"
+#include "base/log.h"
 
 #include <stdlib.h>
 #include <string.h>
 
 using vorn::config_text::copy_text;
-using vorn::util::kLogDebug;
-using vorn::util::kLogDebugToStderr;
-using vorn::util::kLogError;
-using vorn::util::kLogInfo;
-using vorn::util::log_message;
+using vorn::base::kLogDebug;
+using vorn::base::kLogDebugToStderr;
+using vorn::base::kLogError;
+using vorn::base::kLogInfo;
+using vorn::base::log_message;
 
 namespace {
 
@@ -40,7 +40,7 @@ VORN_EXPORT Section *createSection(const char *name, Item *items, Section *prev)
     // calloc, so that a caller may release single records with free().
     Section *s = static_cast<Section *>(calloc(1, sizeof(Section)));
     if (s == nullptr) {
-        log_message(kLogError, "createSection():: cannot allocate memory\n");
+        vorn::base::log_message(vorn::base::kLogError, "createSection():: cannot allocate memory\n");
         return nullptr;
     }
     copy_text(s->name, sizeof s->name, name);
@@ -69,12 +69,12 @@ VORN_EXPORT Item *createItem(const char *key, const char *value, Item *prev)
 VORN_EXPORT int addItem(Section *sect, Item *item)
 {
     if (sect == nullptr) {
-        log_message(kLogError, "addItem():: sect isn't allow to NULL\n");
+        vorn::base::log_message(vorn::base::kLogError, "addItem():: sect isn't allow to NULL\n");
         return 0;
     }
     if (item == nullptr)
         return 0;
-    log_message(kLogDebug, "addItem():: add item[%s] to section[%s]\n", item->key, sect->name);
+    vorn::base::log_message(vorn::base::kLogDebug, "addItem():: add item[%s] to section[%s]\n", item->key, sect->name);
     if (sect->items == nullptr) {
         sect->items = item;
         return 1;
@@ -129,7 +129,7 @@ VORN_EXPORT void freeSectionChain(Section *sect)
 VORN_EXPORT Section *rewindSection(Section *sect)
 {
     if (sect == nullptr) {
-        log_message(kLogError, "rewindSection():: sect isn't allow to NULL.\n");
+        vorn::base::log_message(vorn::base::kLogError, "rewindSection():: sect isn't allow to NULL.\n");
         return nullptr;
     }
     while (sect->prev != nullptr)
@@ -140,7 +140,7 @@ VORN_EXPORT Section *rewindSection(Section *sect)
 VORN_EXPORT Item *rewindItem(Item *item)
 {
     if (item == nullptr) {
-        log_message(kLogError, "rewindItem():: item isn't allow to NULL.\n");
+        vorn::base::log_message(vorn::base::kLogError, "rewindItem():: item isn't allow to NULL.\n");
         return nullptr;
     }
     while (item->prev != nullptr)
@@ -151,32 +151,32 @@ VORN_EXPORT Item *rewindItem(Item *item)
 VORN_EXPORT Section *findSection(Section *sect, const char *name)
 {
     if (sect == nullptr) {
-        log_message(kLogError, "findSection():: sect isn't allow to NULL.\n");
+        vorn::base::log_message(vorn::base::kLogError, "findSection():: sect isn't allow to NULL.\n");
         return nullptr;
     }
     if (same(sect->name, name))
         return sect;
     for (Section *s = rewindSection(sect); s != nullptr; s = s->next) {
-        log_message(kLogDebug, "findSection():: compare section[%s] with [%s]\n", s->name, name);
+        vorn::base::log_message(vorn::base::kLogDebug, "findSection():: compare section[%s] with [%s]\n", s->name, name);
         if (same(s->name, name))
             return s;
     }
-    log_message(kLogError, "findSection():: section[%s] not found.\n", name != nullptr ? name : "");
+    vorn::base::log_message(vorn::base::kLogError, "findSection():: section[%s] not found.\n", name != nullptr ? name : "");
     return nullptr;
 }
 
 VORN_EXPORT Item *findItemlist(Section *sect, const char *key)
 {
     if (sect == nullptr) {
-        log_message(kLogError, "findItemlist():: not allow NULL section.\n");
+        vorn::base::log_message(vorn::base::kLogError, "findItemlist():: not allow NULL section.\n");
         return nullptr;
     }
     for (Item *item = sect->items; item != nullptr; item = item->next) {
-        log_message(kLogDebug, "findItemlist():: compare item[%s] with [%s]\n", item->key, key);
+        vorn::base::log_message(vorn::base::kLogDebug, "findItemlist():: compare item[%s] with [%s]\n", item->key, key);
         if (same(item->key, key))
             return item;
     }
-    log_message(kLogError, "findItemlist():: Item[%s] not found.\n", key != nullptr ? key : "");
+    vorn::base::log_message(vorn::base::kLogError, "findItemlist():: Item[%s] not found.\n", key != nullptr ? key : "");
     return nullptr;
 }
 
@@ -212,7 +212,7 @@ VORN_EXPORT int findValue(Section *sect, const char *section, const char *key, c
     memset(out, 0, strnlen(out, kValueBuffer));
     Section *found = findSection(rewindSection(sect), section);
     if (found == nullptr) {
-        log_message(kLogError, "findValue():: section[%s] not found.\n", section != nullptr ? section : "");
+        vorn::base::log_message(vorn::base::kLogError, "findValue():: section[%s] not found.\n", section != nullptr ? section : "");
         return 0;
     }
     return findValueBySect(found, key, out);
@@ -221,13 +221,13 @@ VORN_EXPORT int findValue(Section *sect, const char *section, const char *key, c
 VORN_EXPORT void showAllValue(Section *sect)
 {
     if (sect == nullptr) {
-        log_message(kLogError, "showAllValue: Section is invalid\n");
+        vorn::base::log_message(vorn::base::kLogError, "showAllValue: Section is invalid\n");
         return;
     }
     for (Section *s = rewindSection(sect); s != nullptr; s = s->next) {
-        log_message(kLogDebugToStderr, "[%s]\n", s->name);
+        vorn::base::log_message(vorn::base::kLogDebugToStderr, "[%s]\n", s->name);
         for (Item *item = s->items; item != nullptr; item = item->next)
-            log_message(kLogInfo, "%s=%s \n", item->key, item->value);
-        log_message(kLogDebugToStderr, "\n");
+            vorn::base::log_message(vorn::base::kLogInfo, "%s=%s \n", item->key, item->value);
+        vorn::base::log_message(vorn::base::kLogDebugToStderr, "\n");
     }
 }

@@ -2,7 +2,7 @@
 
 #include "store/param_batch.h"
 #include "store/store_status.h"
-#include "store/store_wait.h"
+#include "base/wait.h"
 #include "store/uart_record.h"
 
 namespace vorn::store {
@@ -39,9 +39,9 @@ void WriteBatch::abort()
     batch_abort();
 }
 
-SharedDeadline::SharedDeadline() { shared_deadline_begin(); }
+SharedDeadline::SharedDeadline() { vorn::base::shared_deadline_begin(); }
 
-SharedDeadline::~SharedDeadline() { shared_deadline_end(); }
+SharedDeadline::~SharedDeadline() { vorn::base::shared_deadline_end(); }
 
 FirstFailure::FirstFailure() { set_status(0); }
 

@@ -4,7 +4,7 @@
 #include "store/eeprom.h"
 #include "store/uart_record.h"
 #include "store/store_status.h"
-#include "store/store_wait.h"
+#include "base/wait.h"
 #include "vorncfg/store.h"
 
 #include <errno.h>
@@ -28,11 +28,11 @@ constexpr size_t kModelNameSize = 16;
 // Sets the store status; a device that does not open leaves buf as it was.
 void read_board_device(const char *path, void *buf, size_t n)
 {
-    vorn::store::Deadline deadline;
+    vorn::base::Deadline deadline;
     int err = 0;
     // the drivers expect exactly these flags
-    int fd = vorn::store::open_waiting(path, O_RDWR | O_DSYNC, 0, deadline, kDevicePauseUs, err,
-                                       vorn::store::Pause::after_every);
+    int fd = vorn::base::open_waiting(path, O_RDWR | O_DSYNC, 0, deadline, kDevicePauseUs, err,
+                                       vorn::base::Pause::after_every);
     if (fd < 0) {
         vorn::store::set_status(err);
         return;

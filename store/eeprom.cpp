@@ -1,7 +1,7 @@
 #include "store/eeprom.h"
 
 #include "store/store_status.h"
-#include "store/store_wait.h"
+#include "base/wait.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -23,8 +23,8 @@ int open_device(EepromOpen mode, int &err)
         err = fd < 0 ? errno : 0;
         return fd;
     }
-    Deadline deadline;
-    return open_waiting(kEepromDevice, O_RDWR, 0, deadline, kRetryPauseUs, err);
+    vorn::base::Deadline deadline;
+    return vorn::base::open_waiting(kEepromDevice, O_RDWR, 0, deadline, vorn::base::kRetryPauseUs, err);
 }
 
 enum class Dir { read, write };

@@ -28,7 +28,7 @@
 
 #include "store/param_batch.h"
 #include "store/store_status.h"
-#include "store/store_wait.h"
+#include "base/wait.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -170,10 +170,10 @@ int copy_tail(int from, int to)
 // file is absent and cannot be created here: it reads as zeros.
 int open_for_read(int &fd, bool &missing)
 {
-    Deadline deadline;
+    vorn::base::Deadline deadline;
     missing = false;
     int err = 0;
-    fd = open_waiting(kParamFile, O_RDONLY | O_CREAT | kSafeOpen, kNewFileMode, deadline, kRetryPauseUs, err);
+    fd = vorn::base::open_waiting(kParamFile, O_RDONLY | O_CREAT | kSafeOpen, kNewFileMode, deadline, vorn::base::kRetryPauseUs, err);
     if (fd >= 0)
         return 0;
     if (err != EACCES && err != EPERM && err != EROFS)
@@ -249,9 +249,9 @@ bool image_load(uint8_t *image)
 
 bool image_rewrite(ImageEdit edit, void *ctx)
 {
-    Deadline deadline;
+    vorn::base::Deadline deadline;
     int err = 0;
-    Fd dir(open_waiting(kParamDir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, deadline, kRetryPauseUs, err));
+    Fd dir(vorn::base::open_waiting(kParamDir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, deadline, vorn::base::kRetryPauseUs, err));
     if (dir.get() < 0)
         return fail(err) == 0;
     struct stat st;
@@ -259,7 +259,7 @@ bool image_rewrite(ImageEdit edit, void *ctx)
     if (lock.get() < 0)
         return fail(errno) == 0;
     if ((err = check_regular(lock.get(), st)) || (err = keep_lock_private(lock.get(), st)) ||
-        (err = lock_waiting(lock.get(), deadline)))
+        (err = vorn::base::lock_waiting(lock.get(), deadline)))
         return fail(err) == 0;
     // Writable, as an in-place write would need it: a file its owner made
     // read-only, or another user's file, is refused rather than replaced.

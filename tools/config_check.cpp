@@ -2,7 +2,7 @@
 
 #include "config_text/item_access.h"
 #include "tools/value_text.h"
-#include "util/number_text.h"
+#include "base/number_text.h"
 
 #include <errno.h>
 #include <stdio.h>
@@ -64,11 +64,11 @@ bool address_shape(const char *value)
     return str2inet(value, a) == 1;
 }
 
-bool digits(const char *s) { return util::all_decimal_digits(s); }
+bool digits(const char *s) { return vorn::base::all_decimal_digits(s); }
 
 uint64_t number_of(const char *s)
 {
-    return util::read_decimal(s, 1000000000000ULL);
+    return vorn::base::read_decimal(s, 1000000000000ULL);
 }
 
 // The rule of one data_list row against its value; empty when it passes.

@@ -6,7 +6,7 @@
 #include "tools/param_rules.h"
 
 #include "store/params.h"
-#include "util/number_text.h"
+#include "base/number_text.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -154,7 +154,7 @@ const ParamText kTexts[] = {
 
 static_assert(sizeof kTexts / sizeof kTexts[0] == store::kParamCount, "a row for every parameter");
 
-bool all_digits(const char *s) { return *s != '\0' && util::all_decimal_digits(s); }
+bool all_digits(const char *s) { return *s != '\0' && vorn::base::all_decimal_digits(s); }
 
 } // namespace
 
@@ -199,9 +199,9 @@ bool rule_range(const ValueRule &r, uint32_t &min, uint32_t &max)
     if (r.rule == nullptr || r.rule->isip[0] == '1' || !all_digits(r.rule->max))
         return false;
     const char *text = r.rule->max;
-    uint64_t hi = util::read_decimal(text, UINT32_MAX);
+    uint64_t hi = vorn::base::read_decimal(text, UINT32_MAX);
     text = r.rule->min;
-    uint64_t lo = all_digits(text) ? util::read_decimal(text, UINT32_MAX) : 0;
+    uint64_t lo = all_digits(text) ? vorn::base::read_decimal(text, UINT32_MAX) : 0;
     if (hi == 0 || lo > hi || lo < r.offset)
         return false;
     min = static_cast<uint32_t>(lo - r.offset);

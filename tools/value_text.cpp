@@ -1,6 +1,6 @@
 #include "tools/value_text.h"
 
-#include "util/number_text.h"
+#include "base/number_text.h"
 
 #include <stdint.h>
 #include <stdio.h>
@@ -11,15 +11,15 @@ namespace vorn::tool {
 using store::Encoding;
 using store::Index;
 using store::Param;
-using util::hex_digit_value;
+using vorn::base::hex_digit_value;
 
 namespace {
 
 // Exactly two hex digits at s.
 bool hex_pair(const char *s, uint8_t &out)
 {
-    int hi = hex_digit_value(s[0]);
-    int lo = hi < 0 ? -1 : hex_digit_value(s[1]);
+    int hi = vorn::base::hex_digit_value(s[0]);
+    int lo = hi < 0 ? -1 : vorn::base::hex_digit_value(s[1]);
     if (lo < 0)
         return false;
     out = static_cast<uint8_t>(hi * 16 + lo);
@@ -30,7 +30,7 @@ bool parse_ipv4(const char *s, uint8_t *out)
 {
     for (int part = 0; part < 4; part++) {
         const char *start = s;
-        uint64_t v = util::read_decimal(s, 255);
+        uint64_t v = vorn::base::read_decimal(s, 255);
         long digits = s - start;
         if (digits == 0 || digits > 3 || v > 255)
             return false;
@@ -106,9 +106,9 @@ uint32_t number_max(Encoding e)
 
 bool read_number(const char *text, uint32_t max, uint32_t &out)
 {
-    if (*text == '\0' || !util::all_decimal_digits(text))
+    if (*text == '\0' || !vorn::base::all_decimal_digits(text))
         return false;
-    uint64_t v = util::read_decimal(text, max);
+    uint64_t v = vorn::base::read_decimal(text, max);
     if (v > max)
         return false;
     out = static_cast<uint32_t>(v);

@@ -2,7 +2,7 @@
 
 #include "tools/param_rules.h"
 #include "tools/value_text.h"
-#include "util/number_text.h"
+#include "base/number_text.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -31,14 +31,14 @@ bool read_hex_byte(const char *text, uint32_t &out)
 {
     if (text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
         return false;
-    int hi = util::hex_digit_value(text[2]);
+    int hi = vorn::base::hex_digit_value(text[2]);
     if (hi < 0)
         return false;
     if (text[3] == '\0') {
         out = static_cast<uint32_t>(hi);
         return true;
     }
-    int lo = util::hex_digit_value(text[3]);
+    int lo = vorn::base::hex_digit_value(text[3]);
     if (lo < 0 || text[4] != '\0')
         return false;
     out = static_cast<uint32_t>(hi * 16 + lo);

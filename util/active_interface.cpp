@@ -2,7 +2,7 @@
 #include <vorncfg/util.h>
 
 #include "abi/export.h"
-#include "util/regular_file.h"
+#include "base/regular_file.h"
 
 #include <fcntl.h>
 
@@ -10,7 +10,7 @@
 
 VORN_EXPORT int get_active_interface(void)
 {
-    FILE *f = vorn::util::fopen_regular("/tmp/a_eth", O_RDONLY, 0, "r", vorn::util::Links::follow);
+    FILE *f = vorn::base::fopen_regular("/tmp/a_eth", O_RDONLY, 0, "r", vorn::base::Links::follow);
     if (f == nullptr)
         return 0;
     int c = fgetc(f);

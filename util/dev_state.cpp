@@ -7,7 +7,7 @@
 #include "abi/export.h"
 #include "store/composite.h"
 #include "util/interface_query.h"
-#include "util/regular_file.h"
+#include "base/regular_file.h"
 #include "util/route_table.h"
 #include "util/lan_modes.h"
 
@@ -96,7 +96,7 @@ VORN_EXPORT void get_dev_gateway(int lan, void *gw)
     // has not written it yet, as the unit's other readers expect. /tmp is
     // everyone's: a link planted there is never followed, and a missing file
     // is created only where nothing stands.
-    FILE *table = fopen_regular(kRouteCopy, O_RDONLY, 0, "r", Links::refuse);
+    FILE *table = vorn::base::fopen_regular(kRouteCopy, O_RDONLY, 0, "r", vorn::base::Links::refuse);
     if (table == nullptr && errno == ENOENT) {
         int made = ::open(kRouteCopy, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
         if (made >= 0)

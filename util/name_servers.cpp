@@ -4,7 +4,7 @@
 #include <vorncfg/util.h>
 
 #include "abi/export.h"
-#include "util/regular_file.h"
+#include "base/regular_file.h"
 #include "util/resolver_file.h"
 
 #include <fcntl.h>
@@ -25,7 +25,7 @@ VORN_EXPORT void get_dev_dns_ip(int index, void *dns)
         get_dns_ip(static_cast<unsigned>(index), dns); // entries 0..3: index 4 writes nothing
         return;
     }
-    FILE *f = vorn::util::fopen_regular("/etc/resolv.conf", O_RDONLY, 0, "r", vorn::util::Links::follow);
+    FILE *f = vorn::base::fopen_regular("/etc/resolv.conf", O_RDONLY, 0, "r", vorn::base::Links::follow);
     if (f == nullptr)
         return;
     vorn::util::find_name_server(f, index, static_cast<uint8_t *>(dns));

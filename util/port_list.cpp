@@ -1,6 +1,6 @@
 // Port lists and VLAN lists: text to masks and back.
 #include "abi/export.h"
-#include "util/number_text.h"
+#include "base/number_text.h"
 #include "util/text_field.h"
 #include "vorncfg/ring_stp.h"
 #include "vorncfg/util.h"
@@ -22,7 +22,7 @@ static_assert(kVlanWords * 32 == kVlanLimit, "");
 // or VLAN limit, so the value fits).
 unsigned digits_value(const char *begin, const char *end, unsigned cap)
 {
-    return static_cast<unsigned>(decimal_value(begin, end, cap));
+    return static_cast<unsigned>(vorn::base::decimal_value(begin, end, cap));
 }
 
 // The scanner behind str_to_mask and str_to_vlan_mask. set_bit(i) sets bit
@@ -42,8 +42,8 @@ long long scan_list(const char *text, unsigned limit, SetBit set_bit)
     };
     for (const char *p = text;; ++p) {
         char c = *p;
-        if (is_decimal_digit(c)) {
-            number = static_cast<unsigned>(add_digit(number, static_cast<unsigned>(c - '0'), 10, limit));
+        if (vorn::base::is_decimal_digit(c)) {
+            number = static_cast<unsigned>(vorn::base::add_digit(number, static_cast<unsigned>(c - '0'), 10, limit));
             continue;
         }
         if (c != ',' && c != '-' && c != '\0')
@@ -73,10 +73,10 @@ long long scan_list(const char *text, unsigned limit, SetBit set_bit)
 bool logic_token(const char *token, LPortMask *mask)
 {
     const char *end = token + strlen(token);
-    if (is_decimal_digit(token[0])) {
+    if (vorn::base::is_decimal_digit(token[0])) {
         const char *dash = strchr(token, '-');
         if (!dash) {
-            if (!all_decimal_digits(token, end))
+            if (!vorn::base::all_decimal_digits(token, end))
                 return false;
             unsigned n = digits_value(token, end, kPortLimit);
             if (n > kPortLimit)
@@ -85,7 +85,7 @@ bool logic_token(const char *token, LPortMask *mask)
                 U_LPortMaskSetPort(mask, static_cast<uint8_t>(n - 1));
             return true;
         }
-        if (!all_decimal_digits(token, dash) || dash + 1 == end || !all_decimal_digits(dash + 1, end))
+        if (!vorn::base::all_decimal_digits(token, dash) || dash + 1 == end || !vorn::base::all_decimal_digits(dash + 1, end))
             return false;
         unsigned a = digits_value(token, dash, kPortLimit);
         unsigned b = digits_value(dash + 1, end, kPortLimit);
@@ -105,7 +105,7 @@ bool logic_token(const char *token, LPortMask *mask)
     // empty range 0-0 is accepted (it names nothing).
     const char *num = token + 3;
     const char *dash = strchr(num, '-');
-    if (!dash || dash == num || dash + 1 == end || !all_decimal_digits(num, dash) || !all_decimal_digits(dash + 1, end))
+    if (!dash || dash == num || dash + 1 == end || !vorn::base::all_decimal_digits(num, dash) || !vorn::base::all_decimal_digits(dash + 1, end))
         return false;
     return digits_value(num, dash, 0) == 0 && digits_value(dash + 1, end, 0) == 0;
 }

@@ -6,7 +6,7 @@
 
 #include "abi/export.h"
 #include "util/interface_query.h"
-#include "util/regular_file.h"
+#include "base/regular_file.h"
 #include "util/route_table.h"
 
 #include <fcntl.h>
@@ -85,7 +85,7 @@ VORN_EXPORT void get_real_gateway(int lan, void *gw)
         return;
     uint8_t *out = static_cast<uint8_t *>(gw);
     memset(out, 0, 4);
-    FILE *table = fopen_regular("/proc/net/route", O_RDONLY, 0, "r", Links::follow);
+    FILE *table = vorn::base::fopen_regular("/proc/net/route", O_RDONLY, 0, "r", vorn::base::Links::follow);
     if (table == nullptr)
         return;
     InterfaceName name;

@@ -1,7 +1,7 @@
 #include "util/text_field.h"
 
 #include "abi/export.h"
-#include "util/number_text.h"
+#include "base/number_text.h"
 
 #include <string.h>
 
@@ -42,7 +42,7 @@ int lenient_decimal(const char *text)
     bool negative = false;
     if (*text == '+' || *text == '-')
         negative = *text++ == '-';
-    int value = static_cast<int>(read_decimal(text, kSaturated));
+    int value = static_cast<int>(vorn::base::read_decimal(text, kSaturated));
     return negative ? -value : value;
 }
 

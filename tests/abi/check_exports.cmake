@@ -12,7 +12,7 @@ if(NOT rc EQUAL 0)
 endif()
 string(REPLACE "\n" ";" lines "${out}")
 # Every export is the default version in VORNCFG_1 but `log`, the maths
-# function's name, which has only hidden versions (util/log.cpp): the base
+# function's name, which has only hidden versions (base/log.cpp): the base
 # one, shown without a version, and VORNCFG_1.
 set(exported "")
 set(log_versions "")

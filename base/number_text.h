@@ -7,12 +7,12 @@
 // long's own saturation: address octets, imported numbers, section ports,
 // route gateways, the link speed) keep strtol, whose reading is what stored
 // files and callers have always had.
-#ifndef VORN_UTIL_NUMBER_TEXT_H
-#define VORN_UTIL_NUMBER_TEXT_H
+#ifndef VORN_BASE_NUMBER_TEXT_H
+#define VORN_BASE_NUMBER_TEXT_H
 
 #include <stdint.h>
 
-namespace vorn::util {
+namespace vorn::base {
 
 constexpr bool is_decimal_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -72,6 +72,6 @@ constexpr uint64_t decimal_value(const char *begin, const char *end, uint64_t ca
     return value;
 }
 
-} // namespace vorn::util
+} // namespace vorn::base
 
 #endif

@@ -2,13 +2,13 @@
 // files, the time-zone files, the route and resolver copies, the report):
 // none may block on a FIFO or a device, become a controlling terminal, or
 // reach anything but a regular file.
-#ifndef VORN_UTIL_REGULAR_FILE_H
-#define VORN_UTIL_REGULAR_FILE_H
+#ifndef VORN_BASE_REGULAR_FILE_H
+#define VORN_BASE_REGULAR_FILE_H
 
 #include <stdio.h>
 #include <sys/types.h>
 
-namespace vorn::util {
+namespace vorn::base {
 
 enum class Links {
     follow,
@@ -26,6 +26,6 @@ int open_regular(const char *path, int flags, mode_t mode, Links links);
 // once the file is known to be a regular file. Null with errno set.
 FILE *fopen_regular(const char *path, int flags, mode_t mode, const char *stream_mode, Links links);
 
-} // namespace vorn::util
+} // namespace vorn::base
 
 #endif

@@ -1,4 +1,4 @@
-#include "store/store_wait.h"
+#include "base/wait.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -9,7 +9,7 @@
 #error "VORN_STORE_WAIT_MS comes from the build (store/CMakeLists.txt)"
 #endif
 
-namespace vorn::store {
+namespace vorn::base {
 
 namespace {
 
@@ -107,4 +107,4 @@ int lock_waiting(int fd, const Deadline &deadline)
     }
 }
 
-} // namespace vorn::store
+} // namespace vorn::base

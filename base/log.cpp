@@ -1,11 +1,11 @@
 // The diagnostic writer, exported as vorn_log and, for old callers, as `log`.
 // This file must never see <math.h>: `log` is also the maths function's name.
-#include "util/log.h"
+#include "base/log.h"
 
 #include <stdarg.h>
 #include <stdio.h>
 
-namespace vorn::util {
+namespace vorn::base {
 
 namespace {
 constexpr unsigned kFilterBit = 4;
@@ -41,7 +41,7 @@ void log_message(unsigned flags, const char *format, ...)
     va_end(args);
 }
 
-} // namespace vorn::util
+} // namespace vorn::base
 
 // The historical name `log`, same code, for programs that look it up by name
 // (dlsym) and for programs linked against it already, but never for a

@@ -3,14 +3,14 @@
 // retried; a writer waits for the lock another writer holds. Neither waits past
 // VORN_STORE_WAIT_MS (a build setting), and an error that waiting cannot cure
 // (permission, wrong file type, a link) fails at once.
-#ifndef VORNCFG_STORE_STORE_WAIT_H
-#define VORNCFG_STORE_STORE_WAIT_H
+#ifndef VORN_BASE_WAIT_H
+#define VORN_BASE_WAIT_H
 
 #include <stdint.h>
 #include <sys/types.h>
 #include <unistd.h>
 
-namespace vorn::store {
+namespace vorn::base {
 
 // The documented pause between two open attempts of the EEPROM and the
 // parameter file, and between two looks at a held lock.
@@ -54,6 +54,6 @@ int open_waiting(const char *path, int flags, mode_t mode, const Deadline &deadl
 // Returns 0, or ETIMEDOUT, or the flock's errno.
 int lock_waiting(int fd, const Deadline &deadline);
 
-} // namespace vorn::store
+} // namespace vorn::base
 
 #endif

@@ -4,10 +4,10 @@
 // binds inside the library (see the README's binding rule). It never names
 // `log`, which the maths library shares: whatever a process defines as `log`,
 // our messages reach our writer and no other function gets our arguments.
-#ifndef VORN_UTIL_LOG_H
-#define VORN_UTIL_LOG_H
+#ifndef VORN_BASE_LOG_H
+#define VORN_BASE_LOG_H
 
-namespace vorn::util {
+namespace vorn::base {
 
 // Flag values the library's callers use.
 constexpr unsigned kLogInfo = 1;           // tracing, dropped
@@ -19,6 +19,6 @@ constexpr unsigned kLogError = 12;         // failures: "error: " on standard er
 __attribute__((visibility("default"), format(printf, 2, 3))) void
 log_message(unsigned flags, const char *format, ...) __asm__("vorn_log");
 
-} // namespace vorn::util
+} // namespace vorn::base
 
 #endif

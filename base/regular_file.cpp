@@ -1,11 +1,11 @@
-#include "util/regular_file.h"
+#include "base/regular_file.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vorn::util {
+namespace vorn::base {
 
 int open_regular(const char *path, int flags, mode_t mode, Links links)
 {
@@ -51,4 +51,4 @@ FILE *fopen_regular(const char *path, int flags, mode_t mode, const char *stream
     return f;
 }
 
-} // namespace vorn::util
+} // namespace vorn::base
