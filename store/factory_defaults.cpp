@@ -305,14 +305,20 @@ private:
             set_field(p, field, index, group, r.kind == Value::login_name ? EepromOpen::once : EepromOpen::retry);
             break;
         case Value::factory: {
+            // A factory copy that cannot be read is not copied: its zeros
+            // would take the unit's address away. The setting keeps its
+            // value, and the failed read is the routine's failure.
             Param copy = p;
             copy.offset = r.from;
             if (p.encoding == Encoding::word) {
-                set_number(p, get_number(copy, index), index);
+                const uint32_t value = get_number(copy, index);
+                if (failure_.note() == 0)
+                    set_number(p, value, index);
             } else {
                 uint8_t buffer[kCopyBuffer] = {};
                 get_field(copy, buffer, index);
-                set_field(p, buffer, index);
+                if (failure_.note() == 0)
+                    set_field(p, buffer, index);
             }
             break;
         }

@@ -1,14 +1,51 @@
 // vorncfg defaults [--full]: the factory defaults of the library, with a word
 // on standard error before and after, since the full reset takes a while on a
 // unit and also sets the clock.
+#include "tools/accessor_calls.h"
 #include "tools/commands.h"
 #include "tools/outcome.h"
+#include "tools/value_text.h"
 #include "vorncfg/store.h"
 
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
+
 namespace vorn::tool {
+
+namespace {
+
+// The factory copies (the EEPROM's def_ rows) that cannot be read now, as
+// "def_ip 1, def_ip 2": a routine leaves the settings it would have copied
+// from them as they were. Empty when none can be read either: then the
+// EEPROM itself is out of reach, and naming every copy would say less.
+std::string unreadable_factory_copies()
+{
+    std::string names;
+    bool any_read = false;
+    for (size_t i = 0; i < kAccessorCount; i++) {
+        const store::Param &p = *kAccessors[i].param;
+        if (p.store != store::Store::eeprom || strncmp(p.name, "def_", 4) != 0 || p.index == store::Index::port_group)
+            continue;
+        const store::IndexRange r = store::index_range(p.index);
+        for (unsigned idx = r.first; idx <= r.last; idx++) {
+            Value v{};
+            kAccessors[i].get(idx, 0, v);
+            if (vorn_store_status() == 0) {
+                any_read = true;
+                continue;
+            }
+            names += names.empty() ? "" : ", ";
+            names += p.name;
+            if (p.index != store::Index::none)
+                names += " " + std::to_string(shown_index(p.index, idx));
+        }
+    }
+    return any_read ? names : std::string();
+}
+
+} // namespace
 
 int run_defaults(int argc, char **argv, bool json)
 {
@@ -22,8 +59,14 @@ int run_defaults(int argc, char **argv, bool json)
     if (result == -1)
         return fail(kStore, "the parameter file could not be written; it keeps its old values "
                             "(the EEPROM settings were restored)");
-    if (store != 0)
+    if (store != 0) {
+        const std::string copies = unreadable_factory_copies();
+        if (!copies.empty())
+            return fail(kStore, "not every setting was restored: these factory copies cannot be read (%s), so the "
+                                "settings restored from them keep their values: %s",
+                        strerror(store), copies.c_str());
         return fail(kStore, "not every setting was restored: a store could not be written: %s", strerror(store));
+    }
     if (result != 0)
         return fail(kRefused, "settings restored, but the last clean-up command failed (status %d)", result);
     if (json)

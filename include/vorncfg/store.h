@@ -1025,7 +1025,9 @@ void vorn_batch_abort(void);
  * when the parameter image could not be written (it then holds what it held
  * before; the EEPROM settings are written regardless). Both routines leave in
  * vorn_store_status() the first store access that failed (an EEPROM setting
- * not written, say), else 0. */
+ * not written, say), else 0. A setting restored from its factory copy (the
+ * LAN addresses, netmasks, gateways, IP modes, host names, DNS servers) whose
+ * copy cannot be read keeps its value, and that read is such a failure. */
 int restore_default(void);
 /** The full reset: also the per-port packing, FIFO, discard, serial-timeout and
  * alert settings, UDP group 1 of every port enabled, ARP intervals, all seven

@@ -162,6 +162,28 @@ TEST_F(FactoryDefaultsTest, system_name_is_lan1_mac_and_addresses_come_from_the_
     EXPECT_EQ(eeprom(16, 16), (Bytes{'T', 'K', '3', '2', '1', '6', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+TEST_F(FactoryDefaultsTest, unreadable_factory_copies_leave_the_live_addresses_and_fail)
+{
+    // The chip ends where LAN1's factory copies begin: every copy reads
+    // short. Zeros copied from them would leave LAN1 on 0.0.0.0 and DHCP.
+    const Bytes lan1 = {10, 0, 0, 7, 255, 255, 255, 0, 10, 0, 0, 1, 0, 0, 'u', 'n', 'i', 't', '-', '7'};
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "restore_default2" : "restore_default");
+        prepare(Unit::profile);
+        set_eeprom(114, lan1);
+        set_eeprom(68, Bytes(8, 'x')); // the login name, which the routines write from their text
+        set_fault("eeprom_short", "176");
+        full ? restore_default2() : restore_default();
+        EXPECT_EQ(vorn_store_status(), EIO);
+        clear_fault("eeprom_short");
+        EXPECT_EQ(eeprom(114, lan1.size()), lan1);
+        Bytes login(8, 0);
+        memcpy(login.data(), VORN_FACTORY_USERNAME, strlen(VORN_FACTORY_USERNAME));
+        EXPECT_EQ(eeprom(68, 8), login) << "the rest is restored";
+        EXPECT_EQ(get_local_port(16), 4675u);
+    }
+}
+
 TEST_F(FactoryDefaultsTest, full_reset_runs_its_commands_after_writing_the_image)
 {
     prepare(Unit::profile);

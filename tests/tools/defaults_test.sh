@@ -47,4 +47,14 @@ chmod 0644 /dev/vorn_eeprom
 [[ $rc == 3 && $err == *"not every setting was restored: a store could not be written: Permission denied" ]] \
   || fail "an EEPROM that cannot be written"
 
+# The chip ends where LAN1's factory copies begin: the routine keeps the
+# addresses and says which copies it could not read.
+"${tool[@]}" set ip 1 192.0.2.77 hostname 1 lab-unit-7
+mkdir -p /run/board/fault && echo 176 >/run/board/fault/eeprom_short
+run defaults
+rm /run/board/fault/eeprom_short
+[[ $rc == 3 && $err == *"these factory copies cannot be read (Input/output error), so the settings restored from them keep their values: def_ip 1, def_ip 2, def_netmask 1,"* ]] \
+  || fail "unreadable factory copies are named"
+[[ $(get ip 1) == 192.0.2.77 && $(get hostname 1) == lab-unit-7 ]] || fail "unreadable factory copies keep LAN1"
+
 finish "vorncfg defaults"
