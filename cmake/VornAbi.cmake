@@ -42,12 +42,13 @@ function(vorn_version_script target)
 endfunction()
 
 # The library's calls of its own functions bind inside it, as glibc's do: the
-# dynamic list names the only symbols that stay interposable (the hooks given)
-# and --dynamic-list-data adds every data object, which must stay reachable
-# through its symbol (a program's copy relocation holds the one in use). Every
-# other function is bound locally at link time, whichever compiler made the
-# call: no symbol lookup at load, and a program's function of the same name
-# is not the library's.
+# dynamic list names the only symbols that stay interposable (the hooks and
+# data objects given). Every other function, and every other data object, is
+# bound locally at link time, whichever compiler made the reference: no symbol
+# lookup at load, and a program's function or object of the same name is not
+# the library's (a program's `int baud_rate` cannot stand in for the library's
+# table of texts). The rule tables reach a program's copy relocation because
+# the library fills it as well (config_text/rule_table.cpp).
 #   vorn_bind_inside(TARGET HOOK...)
 function(vorn_bind_inside target)
   set(body "{\n")
@@ -58,6 +59,6 @@ function(vorn_bind_inside target)
   set(list ${PROJECT_BINARY_DIR}/vorncfg.hooks)
   file(WRITE ${list}.tmp "${body}")
   file(COPY_FILE ${list}.tmp ${list} ONLY_IF_DIFFERENT)
-  target_link_options(${target} PRIVATE LINKER:--dynamic-list=${list} LINKER:--dynamic-list-data)
+  target_link_options(${target} PRIVATE LINKER:--dynamic-list=${list})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${list})
 endfunction()

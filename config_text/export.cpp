@@ -220,6 +220,7 @@ VORN_EXPORT int eeprom_export_data_read(const char *section, const char *key, ch
 
 VORN_EXPORT int eeprom_export(const char *path)
 {
+    vorn::config_text::ensure_rule_tables();
     Section *info = chain_from_rules(data_list_reserve, kReserveRows, false);
     if (info == nullptr) {
         vorn::base::log_message(vorn::base::kLogError, "eeprom_export():: cannot create section from data_list_reserve!!\n");

@@ -193,6 +193,7 @@ template <typename Visit> int walk_import(Section *sect, const char *caller, Vis
 
 VORN_EXPORT int eeprom_import_write_data(const char *section, const char *key, char *value)
 {
+    vorn::config_text::ensure_rule_tables();
     if (section == nullptr || key == nullptr || value == nullptr)
         return 0;
     // Working copies: the setters read whole fields, which may be longer than
@@ -217,6 +218,7 @@ VORN_EXPORT int eeprom_import_write_data(const char *section, const char *key, c
 
 VORN_EXPORT int eeprom_import_write(Section *sect)
 {
+    vorn::config_text::ensure_rule_tables();
     // A store that stopped the walk is what the caller learns, not the
     // commit's success after it.
     vorn::store::FirstFailure failure;
@@ -243,6 +245,7 @@ VORN_EXPORT int eeprom_import_write(Section *sect)
 
 VORN_EXPORT int vorn_import_walk(Section *sect, vorn_import_visit visit, void *ctx)
 {
+    vorn::config_text::ensure_rule_tables();
     if (visit == nullptr)
         return 0;
     vorn::store::SharedDeadline deadline;

@@ -108,6 +108,7 @@ namespace {
 
 VORN_EXPORT int findItemIndex(const char *section, const char *item)
 {
+    vorn::config_text::ensure_rule_tables();
     if (section == nullptr || item == nullptr)
         return -1;
     for (size_t i = 0; i < kRuleRows && data_list[i].id != nullptr; ++i)
@@ -118,12 +119,14 @@ VORN_EXPORT int findItemIndex(const char *section, const char *item)
 
 VORN_EXPORT int chkItemEnable(Section *sect, const char *pred, const char *enable)
 {
+    vorn::config_text::ensure_rule_tables();
     ChainValues values(sect);
     return vorn::config_text::check_enable(values, pred, enable);
 }
 
 VORN_EXPORT Item *verifyData(Section *sect)
 {
+    vorn::config_text::ensure_rule_tables();
     Item *result = nullptr;
     ChainValues values(sect);
     for (size_t i = 0; i < kRuleRows && data_list[i].id != nullptr; ++i) {

@@ -21,8 +21,12 @@
 #include "config_text/rule_table.h"
 #include "base/number_text.h"
 
+#include <dlfcn.h>
+#include <link.h>
+#include <pthread.h>
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 namespace vorn::config_text {
 namespace {
@@ -598,19 +602,44 @@ static_assert(vorn::config_text::kReserveCount == 12, "the size the public heade
 namespace vorn::config_text {
 namespace {
 
-// Runs when the library is loaded, before any caller can reach the tables.
-// It writes through the exported symbols as the dynamic linker bound them:
-// when a program that is not position-independent holds its own copy of a
-// table (a copy relocation, made from this library's empty one), that copy
-// is the one the program and the library read, and it is the one filled.
-__attribute__((constructor)) void fill_rule_tables()
+// A program's copy of a table (a copy relocation: a program that is not
+// position-independent reads the table in its own data, made from this
+// library's empty one before any constructor ran) is filled as well. Only an
+// object of the table's own size is a copy: a program's unrelated object of
+// the same name is left alone, and the library goes on reading its own.
+void fill_copy(const char *name, const void *own, size_t size)
+{
+    void *resolved = ::dlsym(RTLD_DEFAULT, name);
+    if (resolved == nullptr || resolved == own)
+        return;
+    Dl_info info;
+    void *entry = nullptr;
+    if (::dladdr1(resolved, &info, &entry, RTLD_DL_SYMENT) != 0 && entry != nullptr &&
+        static_cast<const ElfW(Sym) *>(entry)->st_size == size)
+        memcpy(resolved, own, size);
+}
+
+void fill_rule_tables()
 {
     write_ids();
     for (size_t r = 0; r < kFilled; ++r)
         data_list[r] = expand(r);
     for (size_t r = 0; r < kReserveCount; ++r)
         data_list_reserve[r] = expand(kFilled + r);
+    fill_copy("data_list", data_list, sizeof data_list);
+    fill_copy("data_list_reserve", data_list_reserve, sizeof data_list_reserve);
 }
 
+pthread_once_t g_filled = PTHREAD_ONCE_INIT;
+
+// At load, so that a program reading a table finds it filled; the exported
+// functions that read the tables call ensure_rule_tables too, for callers
+// that run before this constructor (a .preinit_array function, the
+// constructor of a library loaded before this one).
+__attribute__((constructor)) void fill_at_load() { ensure_rule_tables(); }
+
 } // namespace
+
+void ensure_rule_tables() { (void)::pthread_once(&g_filled, fill_rule_tables); }
+
 } // namespace vorn::config_text

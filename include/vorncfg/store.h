@@ -47,6 +47,12 @@ extern "C" {
 
 /* ---- exported data ---------------------------------------------------- */
 
+/* Reserved names: vorn_eeprom_buffer, plen_vorn_model_name, baud_rate,
+ * gsm_uart_key, data_list and data_list_reserve. The library reads its own
+ * tables whatever a program defines under these names; a program's object of
+ * another size under one of them is left alone (and is not the library's).
+ * gsm_uart_key alone is the caller's to change, through this declaration. */
+
 /** 7020 bytes for the device's programs; zero at load, never used by the library. */
 extern unsigned char vorn_eeprom_buffer[7020];
 /** 16 bytes for the device's programs; zero at load, never used by the library. */
