@@ -562,5 +562,13 @@ int main(int argc, char **argv)
 {
     int status = vorn::tool::run(argc, argv);
     vorn::tool::print_json_failure(status);
+    // Output that did not reach its reader (a full disk, a closed pipe or
+    // standard output) is a failure of the command, as coreutils treat it:
+    // a script must not take a cut listing for the whole one.
+    const int lost = fflush(stdout) != 0 ? errno : ferror(stdout) ? EIO : 0;
+    if (lost != 0) {
+        fprintf(stderr, "vorncfg: the output could not be written: %s\n", strerror(lost));
+        return vorn::tool::kStore;
+    }
     return status;
 }

@@ -67,6 +67,13 @@ EOF_
 run --json net
 [[ $rc == 0 && $out == *'"dns":[]}' ]] || fail "--json net without name servers gives an empty list"
 
+# ---- the EEPROM out of reach: one failure, as JSON too
+mkdir -p /run/board/fault && : >/run/board/fault/eeprom_missing
+run --json net
+rm /run/board/fault/eeprom_missing
+[[ $rc == 3 && $out == '{"error":"the unit'"'"'s network settings could not be read: '*'","code":3}' ]] \
+  || fail "--json net with the EEPROM missing prints its JSON error"
+
 # ---- refusals and help
 run net extra
 [[ $rc == 2 && -z $out && $err == "vorncfg: net takes no arguments

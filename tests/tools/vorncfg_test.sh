@@ -338,6 +338,14 @@ if command -v strace >/dev/null; then
   expect_ok 2400 get baud_rate 1
 fi
 
+# ---- output that cannot be written fails the command
+"${tool[@]}" show >/dev/full 2>/tmp/vorncfg.err
+rc=$? err=$(cat /tmp/vorncfg.err)
+[[ $rc == 3 && $err == "vorncfg: the output could not be written: "* ]] || fail "show >/dev/full"
+"${tool[@]}" get baud_rate 1 >&- 2>/tmp/vorncfg.err
+rc=$? err=$(cat /tmp/vorncfg.err)
+[[ $rc == 3 && $err == "vorncfg: the output could not be written: Bad file descriptor" ]] || fail "get with standard output closed"
+
 # ---- help names every command and encoding
 run help
 for word in list get set defaults --json -- byte word dword ipv4 mac text bytes "exit status" "decimal" --raw --version show import --check --force; do
