@@ -2,6 +2,7 @@
 // afresh: modules are plug-in and nothing is cached.
 #include "abi/export.h"
 #include "store/eeprom.h"
+#include "store/params.h"
 #include "store/uart_record.h"
 #include "store/store_status.h"
 #include "base/wait.h"
@@ -21,8 +22,6 @@ constexpr const char *kDriverTypeDevice = "/dev/vorn_driver_type";
 constexpr size_t kUartRecordSize = 18;
 constexpr uint8_t kNoModule = 0xFF;
 constexpr useconds_t kDevicePauseUs = 1000;
-constexpr uint32_t kModelNameOffset = 16;
-constexpr size_t kModelNameSize = 16;
 
 // The board drivers want a pause after every open attempt and after the read.
 // Sets the store status; a device that does not open leaves buf as it was.
@@ -121,9 +120,12 @@ int allowed_mode(const UartRecord &r, int port, int mode)
 
 VORN_EXPORT void get_model_name(char *buffer)
 {
-    uint8_t field[kModelNameSize] = {};
+    // the model_name row's bytes, which set_model_name and get_model_name0 reach as stored
+    using vorn::store::row::model_name;
+    static_assert(model_name.store == vorn::store::Store::eeprom, "read here from the EEPROM");
+    uint8_t field[model_name.width] = {};
     // A name that cannot be read gives zeros; a short one the bytes that came.
-    bool named = vorn::store::eeprom_read(kModelNameOffset, field, sizeof field);
+    bool named = vorn::store::eeprom_read(model_name.offset, field, sizeof field);
     int read = vorn::store::status();
     for (size_t i = 0; i < sizeof field; i++)
         buffer[i] = field[i] == 0xFF ? 0 : static_cast<char>(field[i]);
@@ -133,7 +135,7 @@ VORN_EXPORT void get_model_name(char *buffer)
     if (read != 0)
         vorn::store::set_status(read); // the first failure is the one to report
     if (count == 0) { // no module record: no port count, no name
-        memset(buffer, 0, kModelNameSize);
+        memset(buffer, 0, sizeof field);
         return;
     }
     if (count < 1 || count > 16)

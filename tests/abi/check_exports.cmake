@@ -1,9 +1,15 @@
-# Fails on any exported name that the lists do not hold; prints the listed
-# names that are not exported yet.
+# Fails on any exported name that the lists do not hold, on an export that is
+# not the default version in the node its list gives, and on a version node
+# the lists do not give; prints the listed names that are not exported yet.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/VornAbi.cmake)
-vorn_read_abi_list(${EXPORTS} listed)
-vorn_read_abi_list(${ADDITIONS} added)
-list(APPEND listed ${added})
+vorn_read_abi(${EXPORTS} ${ADDITIONS} abi)
+set(listed "")
+foreach(node IN LISTS abi_NODES)
+  foreach(n IN LISTS abi_${node})
+    set(node_of_${n} ${node})
+  endforeach()
+  list(APPEND listed ${abi_${node}})
+endforeach()
 
 execute_process(COMMAND ${NM} -D --defined-only ${LIB}
   OUTPUT_VARIABLE out RESULT_VARIABLE rc)
@@ -11,20 +17,27 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cannot read the dynamic symbols of ${LIB}")
 endif()
 string(REPLACE "\n" ";" lines "${out}")
-# Every export is the default version in VORNCFG_1 but `log`, the maths
+# Every export is the default version in its node but `log`, the maths
 # function's name, which has only hidden versions (base/log.cpp): the base
 # one, shown without a version, and VORNCFG_1.
 set(exported "")
 set(log_versions "")
+set(nodes "")
 foreach(line IN LISTS lines)
-  # "ADDRESS TYPE NAME[@[@]VERSION]"; the version node itself is type A
-  if(line MATCHES "^[0-9a-fA-F]+ ([A-Za-z]) ([^@ ]+)(@?@?[^ ]*)$" AND NOT CMAKE_MATCH_1 STREQUAL "A")
-    set(name ${CMAKE_MATCH_2})
-    set(version "${CMAKE_MATCH_3}")
-    if(name STREQUAL "log")
-      list(APPEND log_versions "log${version}")
-    elseif(NOT version STREQUAL "@@VORNCFG_1")
-      message(FATAL_ERROR "${name} is exported as ${name}${version}, not ${name}@@VORNCFG_1")
+  # "ADDRESS TYPE NAME[@[@]VERSION]"; a version node itself is type A
+  if(NOT line MATCHES "^[0-9a-fA-F]+ ([A-Za-z]) ([^@ ]+)(@?@?[^ ]*)$")
+    continue()
+  endif()
+  set(name ${CMAKE_MATCH_2})
+  set(version "${CMAKE_MATCH_3}")
+  if(CMAKE_MATCH_1 STREQUAL "A")
+    list(APPEND nodes ${name})
+  elseif(name STREQUAL "log")
+    list(APPEND log_versions "log${version}")
+    list(APPEND exported ${name})
+  else()
+    if(DEFINED node_of_${name} AND NOT version STREQUAL "@@${node_of_${name}}")
+      message(FATAL_ERROR "${name} is exported as ${name}${version}, not ${name}@@${node_of_${name}}")
     endif()
     list(APPEND exported ${name})
   endif()
@@ -32,6 +45,10 @@ endforeach()
 list(SORT log_versions)
 if(NOT log_versions STREQUAL "log;log@VORNCFG_1")
   message(FATAL_ERROR "log is exported as [${log_versions}], not as the hidden log and log@VORNCFG_1 only")
+endif()
+list(SORT nodes COMPARE NATURAL)
+if(NOT "${nodes}" STREQUAL "${abi_NODES}")
+  message(FATAL_ERROR "the library defines the version nodes [${nodes}], the lists give [${abi_NODES}]")
 endif()
 list(REMOVE_DUPLICATES exported)
 
