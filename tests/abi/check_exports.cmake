@@ -1,6 +1,7 @@
 # Fails on any exported name that the lists do not hold, on an export that is
 # not the default version in the node its list gives, and on a version node
-# the lists do not give; prints the listed names that are not exported yet.
+# the lists do not give, and on a listed name that is not exported: every
+# listed name is part of a released ABI, and one that is gone breaks callers.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/VornAbi.cmake)
 vorn_read_abi(${EXPORTS} ${ADDITIONS} abi)
 set(listed "")
@@ -58,10 +59,11 @@ set(missing ${listed})
 list(REMOVE_ITEM missing ${exported})
 list(LENGTH exported n_exported)
 list(LENGTH missing n_missing)
-message(STATUS "${n_exported} names exported; ${n_missing} listed names not exported yet")
-foreach(n IN LISTS missing)
-  message(STATUS "  not exported yet: ${n}")
-endforeach()
+message(STATUS "${n_exported} names exported")
+if(missing)
+  string(REPLACE ";" " " missing "${missing}")
+  message(FATAL_ERROR "listed in abi/exports.txt or abi/additions.txt but not exported: ${missing}")
+endif()
 if(unlisted)
   string(REPLACE ";" " " unlisted "${unlisted}")
   message(FATAL_ERROR "exported but not in abi/exports.txt or abi/additions.txt: ${unlisted}")
