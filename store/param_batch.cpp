@@ -172,8 +172,6 @@ int batch_commit()
     } else if (b->pending) {
         result = image_rewrite(apply, b) ? 0 : -1;
     }
-    if (b)
-        clear_sets(b);
     give_back_if_unused();
     return result;
 }
@@ -182,14 +180,11 @@ void batch_abort()
 {
     if (t_batch.depth == 0)
         return;
-    Images *b = t_batch.images;
     if (--t_batch.depth > 0) {
-        if (b)
-            b->doomed = true;
+        if (t_batch.images)
+            t_batch.images->doomed = true;
         return;
     }
-    if (b)
-        clear_sets(b);
     give_back_if_unused();
 }
 
