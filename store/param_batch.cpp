@@ -6,9 +6,15 @@
 // in the same fixed 2 x 7020 bytes, and applying them in one pass is the same
 // as applying every set in order.
 //
-// Each thread has its own batch and held image, in thread-local storage of
-// plain bytes: no lock is needed between threads, and two threads' commits
-// are serialised by the image lock like two processes' writes.
+// Each thread has its own batch and held image: no lock is needed between
+// threads, and two threads' commits are serialised by the image lock like two
+// processes' writes. The two masks and the image as first read (3 x 7020
+// bytes) are the heap's, taken when the thread opens its first batch or hold
+// and given back when its last one ends, or by a key destructor when the
+// thread ends inside one: a thread that never opens one carries only the
+// counts below. The heap rather than a fixed pool of images: a pool would be
+// paid by every process that links the library, batching or not, and would
+// refuse a batch to one thread more than its slots while memory is free.
 #include "store/param_batch.h"
 
 #include "store/store_status.h"
@@ -18,6 +24,7 @@
 
 #include <errno.h>
 #include <pthread.h>
+#include <stdlib.h>
 #include <string.h>
 
 namespace vorn::store {
@@ -28,45 +35,33 @@ namespace {
 // must be a field's width at most; the control word is two bytes.
 constexpr size_t kMaxEdit = 64;
 
-struct ThreadImage {
-    unsigned depth;       // batch levels open
-    unsigned holds;       // read snapshots open
-    bool doomed;          // an inner abort: the outermost commit writes nothing
-    bool pending;         // some set was recorded
-    bool have_image;      // image holds the image as first read
+struct Images {
+    bool doomed;     // an inner abort: the outermost commit writes nothing
+    bool pending;    // some set was recorded
+    bool have_image; // image holds the image as first read
     uint8_t keep[kImageSize];
     uint8_t put[kImageSize];
     uint8_t image[kImageSize];
 };
 
-thread_local ThreadImage t_image;
+struct ThreadBatch {
+    // Null while nothing is open, and for batches and holds whose opening
+    // found no memory: each of their gets and sets then fails with ENOMEM,
+    // and so does the commit, so such a batch writes nothing.
+    Images *images;
+    unsigned depth; // batch levels open
+    unsigned holds; // read snapshots open
+};
 
-void clear_sets()
-{
-    memset(t_image.keep, 0xFF, sizeof t_image.keep);
-    memset(t_image.put, 0, sizeof t_image.put);
-    t_image.pending = t_image.doomed = false;
-}
+thread_local ThreadBatch t_batch;
 
-void release_image_if_unused()
-{
-    if (t_image.depth == 0 && t_image.holds == 0)
-        t_image.have_image = false;
-}
+pthread_key_t g_images_key;
+bool g_have_key;
 
-void record(uint32_t offset, const uint8_t *keep_bits, const uint8_t *put_bits, size_t len)
+void give_back_at_thread_end(void *images)
 {
-    for (size_t i = 0; i < len; i++) {
-        t_image.keep[offset + i] &= keep_bits[i];
-        t_image.put[offset + i] = static_cast<uint8_t>((t_image.put[offset + i] & keep_bits[i]) | put_bits[i]);
-    }
-    t_image.pending = true;
-}
-
-void apply(uint8_t *image, void *)
-{
-    for (size_t i = 0; i < kImageSize; i++)
-        image[i] = static_cast<uint8_t>((image[i] & t_image.keep[i]) | t_image.put[i]);
+    free(images);
+    t_batch = ThreadBatch{};
 }
 
 // A child made by fork is another process and starts outside any batch: sets
@@ -74,85 +69,159 @@ void apply(uint8_t *image, void *)
 // child's one thread is the one that forked, so its state is the one to reset.
 void after_fork_in_child()
 {
-    t_image.depth = t_image.holds = 0;
-    t_image.pending = t_image.have_image = t_image.doomed = false;
+    if (t_batch.images) {
+        (void)pthread_setspecific(g_images_key, nullptr);
+        free(t_batch.images);
+    }
+    t_batch = ThreadBatch{};
 }
 
-pthread_once_t g_fork_hook_once = PTHREAD_ONCE_INIT;
-void install_fork_hook() { (void)pthread_atfork(nullptr, nullptr, after_fork_in_child); }
+pthread_once_t g_set_up_once = PTHREAD_ONCE_INIT;
+void set_up()
+{
+    g_have_key = pthread_key_create(&g_images_key, give_back_at_thread_end) == 0;
+    (void)pthread_atfork(nullptr, nullptr, after_fork_in_child);
+}
+
+// Called as the thread's first batch or hold opens.
+void take_images()
+{
+    (void)pthread_once(&g_set_up_once, set_up);
+    Images *images = g_have_key ? static_cast<Images *>(malloc(sizeof(Images))) : nullptr;
+    if (images && pthread_setspecific(g_images_key, images) != 0) {
+        free(images);
+        images = nullptr;
+    }
+    if (images)
+        images->have_image = false;
+    t_batch.images = images;
+}
+
+bool nothing_open() { return t_batch.depth == 0 && t_batch.holds == 0; }
+
+void give_back_if_unused()
+{
+    if (!nothing_open() || !t_batch.images)
+        return;
+    (void)pthread_setspecific(g_images_key, nullptr);
+    free(t_batch.images);
+    t_batch.images = nullptr;
+}
+
+void clear_sets(Images *b)
+{
+    memset(b->keep, 0xFF, sizeof b->keep);
+    memset(b->put, 0, sizeof b->put);
+    b->pending = b->doomed = false;
+}
+
+void record(Images *b, uint32_t offset, const uint8_t *keep_bits, const uint8_t *put_bits, size_t len)
+{
+    for (size_t i = 0; i < len; i++) {
+        b->keep[offset + i] &= keep_bits[i];
+        b->put[offset + i] = static_cast<uint8_t>((b->put[offset + i] & keep_bits[i]) | put_bits[i]);
+    }
+    b->pending = true;
+}
+
+void apply(uint8_t *image, void *images)
+{
+    const Images *b = static_cast<const Images *>(images);
+    for (size_t i = 0; i < kImageSize; i++)
+        image[i] = static_cast<uint8_t>((image[i] & b->keep[i]) | b->put[i]);
+}
+
+// The images of an open batch or hold; without them the call fails.
+Images *images_or_fail(bool *ok)
+{
+    if (!t_batch.images) {
+        set_status(ENOMEM);
+        *ok = false;
+    }
+    return t_batch.images;
+}
 
 } // namespace
 
 void batch_begin()
 {
-    (void)pthread_once(&g_fork_hook_once, install_fork_hook);
-    if (t_image.depth++ == 0)
-        clear_sets();
+    if (nothing_open())
+        take_images();
+    if (t_batch.depth++ == 0 && t_batch.images)
+        clear_sets(t_batch.images);
+    set_status(t_batch.images ? 0 : ENOMEM);
 }
 
 int batch_commit()
 {
-    if (t_image.depth == 0) {
+    if (t_batch.depth == 0) {
         set_status(EINVAL);
         return -1;
     }
-    if (--t_image.depth > 0)
+    if (--t_batch.depth > 0)
         return 0;
+    Images *b = t_batch.images;
     int result = 0;
     set_status(0);
-    if (t_image.doomed) {
+    if (!b) {
+        set_status(ENOMEM);
+        result = -1;
+    } else if (b->doomed) {
         set_status(ECANCELED);
         result = -1;
-    } else if (t_image.pending) {
-        result = image_rewrite(apply, nullptr) ? 0 : -1;
+    } else if (b->pending) {
+        result = image_rewrite(apply, b) ? 0 : -1;
     }
-    clear_sets();
-    release_image_if_unused();
+    give_back_if_unused();
     return result;
 }
 
 void batch_abort()
 {
-    if (t_image.depth == 0)
+    if (t_batch.depth == 0)
         return;
-    if (--t_image.depth > 0) {
-        t_image.doomed = true;
+    if (--t_batch.depth > 0) {
+        if (t_batch.images)
+            t_batch.images->doomed = true;
         return;
     }
-    clear_sets();
-    release_image_if_unused();
+    give_back_if_unused();
 }
 
 void image_hold_begin()
 {
-    (void)pthread_once(&g_fork_hook_once, install_fork_hook);
-    t_image.holds++;
+    if (nothing_open())
+        take_images();
+    t_batch.holds++;
 }
 
 void image_hold_end()
 {
-    if (t_image.holds == 0)
+    if (t_batch.holds == 0)
         return;
-    t_image.holds--;
-    release_image_if_unused();
+    t_batch.holds--;
+    give_back_if_unused();
 }
 
 bool batch_read(uint32_t offset, void *dst, size_t len, bool *ok)
 {
-    if (t_image.depth == 0 && t_image.holds == 0)
+    if (nothing_open())
         return false;
+    Images *b = images_or_fail(ok);
+    if (!b)
+        return true;
     // An image that could not be read is tried again by the next get.
-    if (!t_image.have_image && !(t_image.have_image = image_load(t_image.image))) {
+    if (!b->have_image && !(b->have_image = image_load(b->image))) {
         *ok = false;
         return true;
     }
     uint8_t *out = static_cast<uint8_t *>(dst);
-    if (t_image.depth == 0) {
-        memcpy(out, t_image.image + offset, len);
+    if (t_batch.depth == 0) {
+        memcpy(out, b->image + offset, len);
     } else {
         for (size_t i = 0; i < len; i++) {
             size_t at = offset + i;
-            out[i] = static_cast<uint8_t>((t_image.image[at] & t_image.keep[at]) | t_image.put[at]);
+            out[i] = static_cast<uint8_t>((b->image[at] & b->keep[at]) | b->put[at]);
         }
     }
     set_status(0);
@@ -162,14 +231,17 @@ bool batch_read(uint32_t offset, void *dst, size_t len, bool *ok)
 
 bool batch_write(uint32_t offset, const void *src, size_t len, bool *ok)
 {
-    if (t_image.depth == 0)
+    if (t_batch.depth == 0)
         return false;
+    Images *b = images_or_fail(ok);
+    if (!b)
+        return true;
     const uint8_t *bytes = static_cast<const uint8_t *>(src);
     for (size_t i = 0; i < len; i++) {
-        t_image.keep[offset + i] = 0;
-        t_image.put[offset + i] = bytes[i];
+        b->keep[offset + i] = 0;
+        b->put[offset + i] = bytes[i];
     }
-    t_image.pending = true;
+    b->pending = true;
     set_status(0);
     *ok = true;
     return true;
@@ -177,8 +249,11 @@ bool batch_write(uint32_t offset, const void *src, size_t len, bool *ok)
 
 bool batch_modify(uint32_t offset, size_t len, FieldEdit edit, void *ctx, bool *ok)
 {
-    if (t_image.depth == 0)
+    if (t_batch.depth == 0)
         return false;
+    Images *b = images_or_fail(ok);
+    if (!b)
+        return true;
     bool fits = len <= kMaxEdit;
     *ok = fits;
     set_status(fits ? 0 : EINVAL);
@@ -190,7 +265,7 @@ bool batch_modify(uint32_t offset, size_t len, FieldEdit edit, void *ctx, bool *
     edit(from_ones, len, ctx);
     // Bits the edit turns on from zero are set; bits it keeps on from one are
     // kept (or set, which the put mask then decides); the rest are cleared.
-    record(offset, from_ones, from_zeros, len);
+    record(b, offset, from_ones, from_zeros, len);
     return true;
 }
 

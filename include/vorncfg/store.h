@@ -1002,16 +1002,22 @@ int system_share_memory_detach(const void *addr);
  * (commits are serialised by the image lock), so no thread loses another's
  * update. A child made by fork starts outside any batch; the parent's stays
  * the parent's. A process that ends inside a batch, by exit, crash or signal,
- * writes nothing of it. */
+ * writes nothing of it; so does a thread, and its batch's memory is given
+ * back. A thread carries the batch's pending changes (some 21 KiB) only while
+ * it has a batch open. */
 
-/** Opens a batch of the calling thread, or one more level of its open one. */
+/** Opens a batch of the calling thread, or one more level of its open one.
+ * Leaves 0 in vorn_store_status(), or ENOMEM when the batch could not get its
+ * memory: every parameter-file get and set inside it then fails with ENOMEM
+ * and keeps nothing, and its outermost commit returns -1 and writes nothing.
+ * Commit or abort it as any other. */
 void vorn_batch_begin(void);
 /** Closes one level. The outermost commit writes the pending changes; it
  * returns 0 when the image holds them (or there were none), and -1 when the
- * write failed, when an inner vorn_batch_abort discarded the batch, or when
- * no batch was open; after -1 the image is whole and holds what it held
- * before. An inner commit writes nothing and returns 0. The batch ends either
- * way. */
+ * write failed, when an inner vorn_batch_abort discarded the batch, when the
+ * batch had no memory, or when no batch was open; after -1 the image is whole
+ * and holds what it held before. An inner commit writes nothing and returns 0.
+ * The batch ends either way. */
 int vorn_batch_commit(void);
 /** Closes one level and discards the batch: nothing of it is written, and the
  * outermost commit of an enclosing level then returns -1. */
