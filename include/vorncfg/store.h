@@ -1079,6 +1079,8 @@ int restore_default2(void);
  *   to another user and others may open it, so they could hold the lock; its
  *   owner's writers put it back to mode 0600 themselves
  * @retval EIO the device delivered or took fewer bytes than asked
+ * @retval ENOMEM (vorn_batch_begin, and every get and set of that batch) the
+ *   batch could not get its memory: its commit writes nothing
  * @retval other the errno of the failing system call (EACCES: the file or
  *   /jffs2 is not writable for this caller; ENOSPC: no room for the new
  *   image, the old one is kept; ENOENT: set_username found no EEPROM; EISDIR:
