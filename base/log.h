@@ -1,7 +1,7 @@
 // The library's own entry to the diagnostic writer. Library code calls
 // log_message, which is the exported vorn_log under the assembler name
 // "vorn_log": like every call the library makes to a function it exports, it
-// binds inside the library (see the README's binding rule). It never names
+// binds inside the library (see the binding rule, docs/design.md). It never names
 // `log`, which the maths library shares: whatever a process defines as `log`,
 // our messages reach our writer and no other function gets our arguments.
 #ifndef VORN_BASE_LOG_H

@@ -1,7 +1,7 @@
 # The library's folders: each is an object library, compiled as the shared
 # library is and combined into it, and each declares which other folders it
 # uses. The build checks those arrows before a folder compiles, so a folder
-# cannot reach another's internals by accident (README.md, layout).
+# cannot reach another's internals by accident (HACKING.md, the folders and their arrows).
 
 set(VORN_CHECK_INCLUDES ${CMAKE_CURRENT_LIST_DIR}/check_includes.cmake)
 

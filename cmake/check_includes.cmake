@@ -49,6 +49,6 @@ if(bad)
   list(JOIN allowed " " list)
   message(FATAL_ERROR "${FOLDER}/ includes headers outside its arrows:\n${bad}"
     "${FOLDER}/ may include its own headers and: ${list}\n"
-    "(the table is in ${FOLDER}/CMakeLists.txt; the layering in README.md)")
+    "(the table is in ${FOLDER}/CMakeLists.txt; the layering in HACKING.md)")
 endif()
 file(TOUCH ${STAMP})

@@ -21,7 +21,7 @@ using namespace vorn::test;
 // Count the library's calls of open_fs and close_fs: these definitions in the
 // program come first in lookup order, and the two hooks are the library's
 // only functions whose own calls reach a program's definition (the binding
-// rule of the README). close_fs's one-second pause is the
+// rule, docs/design.md). close_fs's one-second pause is the
 // library's own, taken only where a test asks for it, so the other tests do
 // not wait for it.
 static int g_open_fs_calls = 0;
