@@ -1,6 +1,8 @@
-# Fails when the library needs anything at run time but the C library, the
-# maths library and the dynamic loader (and, in a sanitized build, the
-# sanitizer runtimes that build adds): no C++ runtime, no libgcc_s.
+# Fails when LIB (the library, or the tool) needs anything at run time but
+# the C library, the maths library and the dynamic loader (and, in a
+# sanitized build, the sanitizer runtimes that build adds; ALSO: a regular
+# expression of further names, the library for the tool): no C++ runtime,
+# no libgcc_s.
 execute_process(COMMAND ${READELF} -d ${LIB} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cannot read the dynamic section of ${LIB}")
@@ -8,6 +10,9 @@ endif()
 set(allowed "^(libc|libm)\\.so\\.[0-9]+$|^ld(-linux[-a-z0-9_.]*)?\\.so\\.[0-9]+$")
 if(SANITIZED)
   string(APPEND allowed "|^lib(asan|ubsan)\\.so\\.[0-9]+$")
+endif()
+if(ALSO)
+  string(APPEND allowed "|${ALSO}")
 endif()
 string(REGEX MATCHALL "\\(NEEDED\\)[^[]*\\[[^]]+\\]" entries "${out}")
 set(needed "")
@@ -23,5 +28,5 @@ string(REPLACE ";" " " needed "${needed}")
 message(STATUS "NEEDED: ${needed}")
 if(bad)
   string(REPLACE ";" " " bad "${bad}")
-  message(FATAL_ERROR "the library needs at run time: ${bad}")
+  message(FATAL_ERROR "${LIB} needs at run time: ${bad}")
 endif()
