@@ -25,6 +25,12 @@ void vorn_board_flash_fault(enum vorn_board_flash_fault kind, long budget);
  * release_fd. Used once, then disarmed; min_bytes 0 disarms. */
 void vorn_board_flash_pause(long min_bytes, int reached_fd, int release_fd);
 
+/* Turns the flash journal on (on != 0) or off: while on, each open, write,
+ * fsync, fdatasync, ftruncate, rename, unlink and close of this process that
+ * touches a path under /jffs2, or under `also` (a path; NULL: none), appends
+ * one line to /run/board/journal/flash (docs/board-simulator.md). */
+void vorn_board_flash_journal(int on, const char *also);
+
 /* Number of EEPROM positioning ioctls the interposer served in this process. */
 long vorn_board_eeprom_seeks(void);
 

@@ -12,11 +12,18 @@
 // Each call asks the descriptor registry which device owns the descriptor and
 // lets that device serve it; for every descriptor, path and option that is
 // not the unit's it stays passive and hands the call to the real function.
+// The calls that put a file on flash also tell the flash journal, which costs
+// one atomic load while no test has it on. Calls made inside the C library
+// (fopen's open, a stream's write, mkstemp's open) never reach an interposer:
+// the stream and temporary-file calls that make them are told instead.
 #include "board/core.h"
+#include "board/flash_journal.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -24,6 +31,7 @@
 #define BOARD_API extern "C" __attribute__((visibility("default")))
 
 using namespace vorn::board;
+namespace journal = vorn::board::flash_journal;
 
 namespace {
 
@@ -54,15 +62,46 @@ template <typename Open> int open_device(const char *path, int flags, Open real_
         if (d->opened != nullptr)
             d->opened(fd, flags);
     }
+    if (journal::on())
+        journal::opened(AT_FDCWD, path, flags, fd);
     return fd;
+}
+
+mode_t mode_argument(int flags, va_list ap)
+{
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE)
+        return static_cast<mode_t>(va_arg(ap, int));
+    return 0;
 }
 
 int open_common(const char *name, const char *path, int flags, va_list ap)
 {
-    mode_t mode = 0;
-    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE)
-        mode = static_cast<mode_t>(va_arg(ap, int));
+    mode_t mode = mode_argument(flags, ap);
     return open_device(path, flags, [&] { return real<int (*)(const char *, int, ...)>(name)(path, flags, mode); });
+}
+
+int openat_common(int (*next)(int, const char *, int, ...), int dir, const char *path, int flags, mode_t mode)
+{
+    int fd = next(dir, path, flags, mode);
+    if (journal::on())
+        journal::opened(dir, path, flags, fd);
+    return fd;
+}
+
+template <typename Make> int make_temp(char *name, int flags, Make make)
+{
+    int fd = make();
+    if (journal::on())
+        journal::opened(AT_FDCWD, name, O_RDWR | O_CREAT | O_EXCL | flags, fd);
+    return fd;
+}
+
+template <typename Sync> int sync_common(const char *call, int fd, Sync sync)
+{
+    int rc = sync();
+    if (journal::on())
+        journal::synced(call, fd, rc);
+    return rc;
 }
 
 int ioctl_common(const char *name, int fd, unsigned long request, void *arg)
@@ -130,6 +169,164 @@ BOARD_API int __open64_2(const char *path, int flags)
     return open_device(path, flags, [&] { return real<int (*)(const char *, int)>("__open64_2")(path, flags); });
 }
 
+BOARD_API int openat(int dir, const char *path, int flags, ...)
+{
+    static auto next = real<int (*)(int, const char *, int, ...)>("openat");
+    va_list ap;
+    va_start(ap, flags);
+    mode_t mode = mode_argument(flags, ap);
+    va_end(ap);
+    return openat_common(next, dir, path, flags, mode);
+}
+
+BOARD_API int openat64(int dir, const char *path, int flags, ...)
+{
+    static auto next = real<int (*)(int, const char *, int, ...)>("openat64");
+    va_list ap;
+    va_start(ap, flags);
+    mode_t mode = mode_argument(flags, ap);
+    va_end(ap);
+    return openat_common(next, dir, path, flags, mode);
+}
+
+BOARD_API int __openat_2(int dir, const char *path, int flags)
+{
+    static auto next = real<int (*)(int, const char *, int, ...)>("__openat_2");
+    return openat_common(next, dir, path, flags, 0);
+}
+
+BOARD_API int __openat64_2(int dir, const char *path, int flags)
+{
+    static auto next = real<int (*)(int, const char *, int, ...)>("__openat64_2");
+    return openat_common(next, dir, path, flags, 0);
+}
+
+BOARD_API FILE *fopen(const char *path, const char *mode)
+{
+    static auto next = real<FILE *(*)(const char *, const char *)>("fopen");
+    FILE *f = next(path, mode);
+    if (journal::on())
+        journal::opened_stream(path, mode, f);
+    return f;
+}
+
+BOARD_API FILE *fopen64(const char *path, const char *mode)
+{
+    static auto next = real<FILE *(*)(const char *, const char *)>("fopen64");
+    FILE *f = next(path, mode);
+    if (journal::on())
+        journal::opened_stream(path, mode, f);
+    return f;
+}
+
+BOARD_API int mkstemp(char *name)
+{
+    static auto next = real<int (*)(char *)>("mkstemp");
+    return make_temp(name, 0, [&] { return next(name); });
+}
+
+BOARD_API int mkstemp64(char *name)
+{
+    static auto next = real<int (*)(char *)>("mkstemp64");
+    return make_temp(name, 0, [&] { return next(name); });
+}
+
+BOARD_API int mkostemp(char *name, int flags)
+{
+    static auto next = real<int (*)(char *, int)>("mkostemp");
+    return make_temp(name, flags, [&] { return next(name, flags); });
+}
+
+BOARD_API int mkostemp64(char *name, int flags)
+{
+    static auto next = real<int (*)(char *, int)>("mkostemp64");
+    return make_temp(name, flags, [&] { return next(name, flags); });
+}
+
+BOARD_API int fsync(int fd)
+{
+    static auto next = real<int (*)(int)>("fsync");
+    return sync_common("fsync", fd, [&] { return next(fd); });
+}
+
+BOARD_API int fdatasync(int fd)
+{
+    static auto next = real<int (*)(int)>("fdatasync");
+    return sync_common("fdatasync", fd, [&] { return next(fd); });
+}
+
+BOARD_API int ftruncate(int fd, off_t length)
+{
+    static auto next = real<int (*)(int, off_t)>("ftruncate");
+    int rc = next(fd, length);
+    if (journal::on())
+        journal::truncated(fd, length, rc);
+    return rc;
+}
+
+BOARD_API int ftruncate64(int fd, off64_t length)
+{
+    static auto next = real<int (*)(int, off64_t)>("ftruncate64");
+    int rc = next(fd, length);
+    if (journal::on())
+        journal::truncated(fd, length, rc);
+    return rc;
+}
+
+BOARD_API int rename(const char *from, const char *to)
+{
+    static auto next = real<int (*)(const char *, const char *)>("rename");
+    int rc = next(from, to);
+    if (journal::on())
+        journal::renamed(AT_FDCWD, from, AT_FDCWD, to, rc);
+    return rc;
+}
+
+BOARD_API int renameat(int from_dir, const char *from, int to_dir, const char *to)
+{
+    static auto next = real<int (*)(int, const char *, int, const char *)>("renameat");
+    int rc = next(from_dir, from, to_dir, to);
+    if (journal::on())
+        journal::renamed(from_dir, from, to_dir, to, rc);
+    return rc;
+}
+
+BOARD_API int renameat2(int from_dir, const char *from, int to_dir, const char *to, unsigned flags)
+{
+    static auto next = real<int (*)(int, const char *, int, const char *, unsigned)>("renameat2");
+    int rc = next(from_dir, from, to_dir, to, flags);
+    if (journal::on())
+        journal::renamed(from_dir, from, to_dir, to, rc);
+    return rc;
+}
+
+BOARD_API int unlink(const char *path)
+{
+    static auto next = real<int (*)(const char *)>("unlink");
+    int rc = next(path);
+    if (journal::on())
+        journal::unlinked(AT_FDCWD, path, 0, rc);
+    return rc;
+}
+
+BOARD_API int unlinkat(int dir, const char *path, int flags)
+{
+    static auto next = real<int (*)(int, const char *, int)>("unlinkat");
+    int rc = next(dir, path, flags);
+    if (journal::on())
+        journal::unlinked(dir, path, flags, rc);
+    return rc;
+}
+
+BOARD_API int remove(const char *path)
+{
+    static auto next = real<int (*)(const char *)>("remove");
+    int rc = next(path);
+    if (journal::on())
+        journal::unlinked(AT_FDCWD, path, 0, rc);
+    return rc;
+}
+
 BOARD_API int ioctl(int fd, unsigned long request, ...)
 {
     va_list ap;
@@ -151,24 +348,38 @@ BOARD_API int __ioctl_time64(int fd, unsigned long request, ...)
 BOARD_API ssize_t write(int fd, const void *buf, size_t n)
 {
     static auto next = real<ssize_t (*)(int, const void *, size_t)>("write");
-    for (size_t i = 0; i < device_count(); i++) {
+    ssize_t rc = -1;
+    bool served = false;
+    for (size_t i = 0; i < device_count() && !served; i++) {
         const Device *d = device_at(i);
-        ssize_t rc;
-        if (d->write != nullptr && d->write(fd, buf, n, &rc))
-            return rc;
+        served = d->write != nullptr && d->write(fd, buf, n, &rc);
     }
-    return next(fd, buf, n);
+    if (!served)
+        rc = next(fd, buf, n);
+    if (journal::on())
+        journal::wrote(fd, rc);
+    return rc;
 }
 
 BOARD_API int close(int fd)
 {
     static auto next = real<int (*)(int)>("close");
+    if (journal::on())
+        journal::closed(fd);
     if (const Device *d = owner_of(fd)) {
         if (d->closed != nullptr)
             d->closed(fd);
         drop_descriptor(fd);
     }
     return next(fd);
+}
+
+BOARD_API int fclose(FILE *f)
+{
+    static auto next = real<int (*)(FILE *)>("fclose");
+    if (journal::on())
+        journal::closed(fileno(f));
+    return next(f);
 }
 
 // ------------------------------------------------------------ sockets
