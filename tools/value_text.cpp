@@ -1,6 +1,7 @@
 #include "tools/value_text.h"
 
 #include "base/number_text.h"
+#include "base/value_text.h"
 
 #include <stdint.h>
 #include <stdio.h>
@@ -24,21 +25,6 @@ bool hex_pair(const char *s, uint8_t &out)
         return false;
     out = static_cast<uint8_t>(hi * 16 + lo);
     return true;
-}
-
-bool parse_ipv4(const char *s, uint8_t *out)
-{
-    for (int part = 0; part < 4; part++) {
-        const char *start = s;
-        uint64_t v = vorn::base::read_decimal(s, 255);
-        long digits = s - start;
-        if (digits == 0 || digits > 3 || v > 255)
-            return false;
-        out[part] = static_cast<uint8_t>(v);
-        if (part < 3 && *s++ != '.')
-            return false;
-    }
-    return *s == '\0';
 }
 
 bool parse_mac(const char *s, uint8_t *out)
@@ -133,7 +119,7 @@ bool parse_value(const Param &p, const char *text, Value &v, std::string &why)
         }
         return true;
     case Encoding::ipv4:
-        if (!parse_ipv4(text, v.bytes)) {
+        if (!vorn::base::read_ipv4(text, v.bytes)) {
             why = "an IPv4 address is four numbers 0..255 joined by dots, like 192.0.2.10";
             return false;
         }
