@@ -79,28 +79,6 @@ bool is_number(Encoding e)
            e == Encoding::flag;
 }
 
-uint32_t number_max(Encoding e)
-{
-    switch (e) {
-    case Encoding::byte:
-    case Encoding::byte_ptr: return 0xFF;
-    case Encoding::word: return 0xFFFF;
-    case Encoding::flag: return 1;
-    default: return 0xFFFFFFFFu;
-    }
-}
-
-bool read_number(const char *text, uint32_t max, uint32_t &out)
-{
-    if (*text == '\0' || !vorn::base::all_decimal_digits(text))
-        return false;
-    uint64_t v = vorn::base::read_decimal(text, max);
-    if (v > max)
-        return false;
-    out = static_cast<uint32_t>(v);
-    return true;
-}
-
 bool parse_value(const Param &p, const char *text, Value &v, std::string &why)
 {
     memset(&v, 0, sizeof v);
@@ -111,7 +89,7 @@ bool parse_value(const Param &p, const char *text, Value &v, std::string &why)
     case Encoding::word:
     case Encoding::dword:
     case Encoding::flag:
-        if (!read_number(text, number_max(p.encoding), v.number)) {
+        if (!vorn::base::read_number(text, number_max(p.encoding), v.number)) {
             snprintf(buf, sizeof buf, "a %s takes a number 0..%u", encoding_name(p.encoding),
                      number_max(p.encoding));
             why = buf;
