@@ -1,12 +1,12 @@
 // Digits and numbers in text: the one digit check and the one saturating
 // number reader of the parsers that take plain digits (port lists, text
-// fields, rule checks, the tool's values). A number of any length saturates
-// just above the caller's limit, so it is compared with that limit without
-// overflow and never wraps into range. The parsers that read a field the way
-// atoi or strtol do (leading blanks, a sign, base 16 with or without 0x, the
-// long's own saturation: address octets, imported numbers, section ports,
-// route gateways, the link speed) keep strtol, whose reading is what stored
-// files and callers have always had.
+// fields, rule checks, the value readers of value_text.h). A number of any
+// length saturates just above the caller's limit, so it is compared with that
+// limit without overflow and never wraps into range. The parsers that read a
+// field the way atoi or strtol do (leading blanks, a sign, base 16 with or
+// without 0x, the long's own saturation: section ports, delimiter characters,
+// route gateways, the link speed, the address texts of the utilities) keep
+// strtol, whose reading is what stored files and callers have always had.
 #ifndef VORN_BASE_NUMBER_TEXT_H
 #define VORN_BASE_NUMBER_TEXT_H
 

@@ -14,7 +14,6 @@
 #include "base/log.h"
 
 #include <errno.h>
-#include <limits.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -30,21 +29,9 @@ constexpr size_t kNameSize = sizeof(Section{}.name);
 constexpr size_t kKeySize = sizeof(Item{}.key);
 constexpr size_t kValueSize = sizeof(Item{}.value);
 
-// A decimal number the way atoi reads one (leading blanks, a sign, digits up
-// to the first other character; 0 without digits), but saturated instead of
-// undefined when it does not fit an int.
-int decimal(const char *text)
-{
-    long n = strtol(text, nullptr, 10);
-    if (n > INT_MAX)
-        return INT_MAX;
-    if (n < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(n);
-}
-
-// Base 16 the way strtol reads it ("0x" allowed); the low 8 bits count.
-uint8_t hex_byte(const char *text)
+// A delimiter character: base 16 the way strtol reads it ("0x" allowed), of
+// which the low 8 bits count.
+uint8_t delimiter_byte(const char *text)
 {
     return static_cast<uint8_t>(static_cast<unsigned long>(strtol(text, nullptr, 16)) & 0xFFu);
 }
@@ -56,14 +43,14 @@ void delimiter_record(const char *value, uint8_t record[4])
     size_t len = strlen(value);
     if (len == 4) {
         record[0] = 1;
-        record[1] = hex_byte(value);
+        record[1] = delimiter_byte(value);
     } else if (len == 6) {
         char first[5];
         memcpy(first, value, 4);
         first[4] = '\0';
         record[0] = 2;
-        record[1] = hex_byte(first);
-        record[2] = hex_byte(value + 4);
+        record[1] = delimiter_byte(first);
+        record[2] = delimiter_byte(value + 4);
     }
 }
 
@@ -75,19 +62,15 @@ int store(const ItemAccess &row, unsigned port, unsigned index, const char *key,
         printf(row.echo, value);
     switch (row.form) {
     case Form::number:
-        if (row.set_number != nullptr)
-            row.set_number(port, index, static_cast<unsigned>(decimal(value)));
-        return 1;
     case Form::hex_byte:
-        if (row.set_number != nullptr)
-            row.set_number(port, index, hex_byte(value));
-        return 1;
     case Form::choice: {
+        // A value the field cannot hold is refused, never cut to fit.
         unsigned n = 0;
-        if (!choice_number(*row.choices, value, n))
+        if (row.set_number == nullptr)
+            return 1;
+        if (read_item_value(row, value, n) != Refusal::none)
             return 0;
-        if (row.set_number != nullptr)
-            row.set_number(port, index, n);
+        row.set_number(port, index, n);
         return 1;
     }
     case Form::text:

@@ -5,6 +5,9 @@
 // imported only.
 #include "config_text/item_access.h"
 
+#include "base/value_text.h"
+#include "store/params.h"
+
 #include <vorncfg/store.h>
 #include <vorncfg/util.h>
 
@@ -17,52 +20,66 @@
 namespace vorn::config_text {
 namespace {
 
+// The largest number a parameter's field holds: the import refuses a larger
+// one rather than let the setter cut it.
+constexpr uint32_t holds(const vorn::store::Param &p) { return vorn::store::number_max(p.encoding); }
+
 // Accessor pairs, by how the item is indexed: none (0), by the section's port
-// (P) or by the row's or the key's index (I).
+// (P) or by the row's or the key's index (I); a number pair ends with the
+// largest number its parameter (the map row of that name) holds.
 #define NUM0(name) [](unsigned, unsigned) { return get_##name(); }, \
-                   [](unsigned, unsigned, unsigned v) { set_##name(v); }
-#define NUMP(name) [](unsigned p, unsigned) { return get_##name(p); }, \
-                   [](unsigned p, unsigned, unsigned v) { set_##name(p, v); }
+                   [](unsigned, unsigned, unsigned v) { set_##name(v); }, holds(vorn::store::row::name)
+#define NUMP_OF(name, param) [](unsigned p, unsigned) { return get_##name(p); }, \
+                   [](unsigned p, unsigned, unsigned v) { set_##name(p, v); }, holds(vorn::store::row::param)
+#define NUMP(name) NUMP_OF(name, name)
 #define NUMI(name) [](unsigned, unsigned i) { return get_##name(i); }, \
-                   [](unsigned, unsigned i, unsigned v) { set_##name(i, v); }
+                   [](unsigned, unsigned i, unsigned v) { set_##name(i, v); }, holds(vorn::store::row::name)
 #define FLD0(name) [](unsigned, unsigned, void *d) { get_##name(d); }, \
                    [](unsigned, unsigned, const void *s) { set_##name(s); }
 #define FLDP(name) [](unsigned p, unsigned, void *d) { get_##name(p, d); }, \
                    [](unsigned p, unsigned, const void *s) { set_##name(p, s); }
 
-constexpr ItemAccess number(const char *key, GetNumber get, SetNumber set, unsigned index = 0)
+constexpr ItemAccess number(const char *key, GetNumber get, SetNumber set, uint32_t max, unsigned index = 0)
 {
-    return {key, 0, 0, Form::number, 0, -1, 0, index, nullptr, nullptr, get, set, nullptr, nullptr};
+    return {key, 0, 0, Form::number, 0, -1, 0, index, 0, max, nullptr, nullptr, get, set, nullptr, nullptr};
+}
+
+// A number the file writes above the stored one: the file's min..max.
+constexpr ItemAccess number_from(ItemAccess row, uint32_t min)
+{
+    row.min = min;
+    row.max += min;
+    return row;
 }
 
 constexpr ItemAccess text(const char *key, uint8_t width, GetField get, SetField set, unsigned index = 0)
 {
-    return {key, 0, 0, Form::text, width, -1, 0, index, nullptr, nullptr, nullptr, nullptr, get, set};
+    return {key, 0, 0, Form::text, width, -1, 0, index, 0, 0, nullptr, nullptr, nullptr, nullptr, get, set};
 }
 
 constexpr ItemAccess address(const char *key, GetField get, SetField set)
 {
-    return {key, 0, 0, Form::address, 0, -1, 0, 0, nullptr, nullptr, nullptr, nullptr, get, set};
+    return {key, 0, 0, Form::address, 0, -1, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, get, set};
 }
 
 constexpr ItemAccess lax_address(const char *key, GetField get, SetField set)
 {
-    return {key, 0, 0, Form::lax_address, 0, -1, 0, 0, nullptr, nullptr, nullptr, nullptr, get, set};
+    return {key, 0, 0, Form::lax_address, 0, -1, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, get, set};
 }
 
-constexpr ItemAccess choice(const char *key, const Enumeration *choices, GetNumber get, SetNumber set)
+constexpr ItemAccess choice(const char *key, const Enumeration *choices, GetNumber get, SetNumber set, uint32_t max)
 {
-    return {key, 0, 0, Form::choice, 0, -1, 0, 0, choices, nullptr, get, set, nullptr, nullptr};
+    return {key, 0, 0, Form::choice, 0, -1, 0, 0, 0, max, choices, nullptr, get, set, nullptr, nullptr};
 }
 
 constexpr ItemAccess record(const char *key, Form form, GetField get, SetField set)
 {
-    return {key, 0, 0, form, 0, -1, 0, 0, nullptr, nullptr, nullptr, nullptr, get, set};
+    return {key, 0, 0, form, 0, -1, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, get, set};
 }
 
 constexpr ItemAccess hex_byte(const char *key, GetNumber get, SetNumber set)
 {
-    return {key, 0, 0, Form::hex_byte, 0, -1, 0, 0, nullptr, nullptr, get, set, nullptr, nullptr};
+    return {key, 0, 0, Form::hex_byte, 0, -1, 0, 0, 0, 0xFF, nullptr, nullptr, get, set, nullptr, nullptr};
 }
 
 // The import prints some values on standard output before it stores them.
@@ -139,7 +156,7 @@ constexpr ItemAccess kDeviceItems[] = {
 
 constexpr ItemAccess kLanItems[] = {
     prefixed(record("MAC", Form::mac, [](unsigned lan, unsigned, void *d) { get_mac(lan, d); }, nullptr), 3, 3),
-    number("DHCP", [](unsigned lan, unsigned) { return get_ipmode(lan) == 0 ? 1u : 0u; }, nullptr),
+    number("DHCP", [](unsigned lan, unsigned) { return get_ipmode(lan) == 0 ? 1u : 0u; }, nullptr, 1),
     // The addresses in force, which DHCP may have given.
     prefixed(address("IP", [](unsigned lan, unsigned, void *d) { get_dev_ip(static_cast<int>(lan), d); },
                      nullptr), 2, 2),
@@ -168,8 +185,9 @@ constexpr ItemAccess kSnmpItems[] = {
 
 constexpr ItemAccess kTimeItems[] = {
     // The file counts cities from 1.
-    number("Timezone", [](unsigned, unsigned) { return get_city_index() + 1; },
-                       [](unsigned, unsigned, unsigned v) { set_city_index(v - 1); }),
+    number_from(number("Timezone", [](unsigned, unsigned) { return get_city_index() + 1; },
+                       [](unsigned, unsigned, unsigned v) { set_city_index(v - 1); },
+                       holds(vorn::store::row::city_index)), 1),
     number("Enable NTP", NUM0(ntp_enable)),
     text("NTP Server", 48, FLD0(ntp_server)),
 };
@@ -229,7 +247,7 @@ constexpr ItemAccess kPortItems[] = {
     number("com_tcp_deli", NUMP(tcp_deli)),
     number("com_tcp_deli_timer", NUMP(tcp_deli_timer)),
     number("com_vcom_use", NUMP(vcom_use)),
-    number("com_pair_connection", NUMP(max_connection)),
+    number("com_pair_connection", NUMP_OF(max_connection, connect_limit)),
     echoed(number("com_local_port", NUMP(local_port)), "port_value=%s\n"),
     number("com_ip_filter", NUMP(ip_filter)),
     echoed(address("com_source_ip", FLDP(source_ip)), "ip_value=%s\n"),
@@ -240,7 +258,7 @@ constexpr ItemAccess kPortItems[] = {
     number("com_des2_port", NUMP(des2_port)),
     number("com_udp_local_port", NUMP(udp_local_port)),
     // After the keys above: "com_udp" + group digit + "_" + field.
-    indexed_by_key(prefixed({"com_udp", 0, 0, Form::udp_group, 0, -1, 0, 0, nullptr, nullptr,
+    indexed_by_key(prefixed({"com_udp", 0, 0, Form::udp_group, 0, -1, 0, 0, 0, 0, nullptr, nullptr,
                              nullptr, nullptr, nullptr, nullptr}, 7, 7), 7, '0'),
 };
 
@@ -248,13 +266,15 @@ constexpr ItemAccess kPortItems[] = {
 // index is the group.
 constexpr ItemAccess kUdpFields[] = {
     number("enable", [](unsigned p, unsigned g) { return get_udp_group_enable(p, g); },
-                     [](unsigned p, unsigned g, unsigned v) { set_udp_group_enable(p, v, g); }),
+                     [](unsigned p, unsigned g, unsigned v) { set_udp_group_enable(p, v, g); },
+                     holds(vorn::store::row::udp_group_enable)),
     address("des_be_ip", [](unsigned p, unsigned g, void *d) { get_udp_des_be_ip(p, d, g); },
                          [](unsigned p, unsigned g, const void *s) { set_udp_des_be_ip(p, s, g); }),
     address("des_ed_ip", [](unsigned p, unsigned g, void *d) { get_udp_des_ed_ip(p, d, g); },
                          [](unsigned p, unsigned g, const void *s) { set_udp_des_ed_ip(p, s, g); }),
     number("des_port", [](unsigned p, unsigned g) { return get_udp_des_port(p, g); },
-                       [](unsigned p, unsigned g, unsigned v) { set_udp_des_port(p, v, g); }),
+                       [](unsigned p, unsigned g, unsigned v) { set_udp_des_port(p, v, g); },
+                       holds(vorn::store::row::udp_des_port)),
 };
 constexpr size_t kUdpFieldOffset = 9; // "com_udp3_" precedes the field
 
@@ -284,13 +304,15 @@ constexpr ItemAccess kCheckIdItems[] = {
 constexpr ItemAccess kLanModeItems[] = {
     // The export compares "selectlanmode_", the import the whole key.
     prefixed(number("selectlanmode_status", [](unsigned, unsigned) { return get_lan_mode_select(); },
-                    [](unsigned, unsigned, unsigned v) { set_lan_mode_select(v == 1 || v == 2 ? v : 0); }),
+                    [](unsigned, unsigned, unsigned v) { set_lan_mode_select(v == 1 || v == 2 ? v : 0); },
+                    holds(vorn::store::row::lan_mode_select)),
              14, 0),
 };
 
 constexpr ItemAccess kComLogItems[] = {
-    number("comlog_enable", log_type_bit<kComLogOn>, set_log_type_bit<kComLogOn>),
-    number("comlog_datatype", log_type_bit<kComLogDataType>, set_log_type_bit<kComLogDataType>),
+    number("comlog_enable", log_type_bit<kComLogOn>, set_log_type_bit<kComLogOn>, holds(vorn::store::row::log_type)),
+    number("comlog_datatype", log_type_bit<kComLogDataType>, set_log_type_bit<kComLogDataType>,
+           holds(vorn::store::row::log_type)),
     number("comlog_portmap", NUM0(log_flag)),
     number("comlog_to_server", NUM0(comlog_to_server)),
     number("comlog_server_port", NUM0(comlog_server_port)),
@@ -338,6 +360,7 @@ const SectionAccess kSections[] = {
 
 #undef NUM0
 #undef NUMP
+#undef NUMP_OF
 #undef NUMI
 #undef FLD0
 #undef FLDP
@@ -397,19 +420,34 @@ unsigned item_index(const ItemAccess &row, const char *key)
     return static_cast<unsigned>(key[row.key_digit] - row.digit_base);
 }
 
-bool choice_number(const Enumeration &e, const char *text, unsigned &n)
+bool choice_number(const Enumeration &e, const char *text, uint32_t max, unsigned &n)
 {
-    for (unsigned i = 0; i < e.count; i++)
-        if ((e.any_case ? strcasecmp(e.texts[i], text) : strcmp(e.texts[i], text)) == 0) {
-            n = i;
-            return true;
-        }
-    if (!e.decimal_fallback)
+    if (vorn::base::read_word(e.texts, e.count, e.any_case, text, n))
+        return true;
+    uint32_t v = 0;
+    if (!e.decimal_fallback || !vorn::base::read_number(text, max, v))
         return false;
-    // As atoi reads it, but saturated instead of undefined beyond an int.
-    long v = strtol(text, nullptr, 10);
-    n = static_cast<unsigned>(v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v));
+    n = v;
     return true;
+}
+
+Refusal read_item_value(const ItemAccess &row, const char *value, unsigned &n)
+{
+    uint32_t v = 0;
+    switch (row.form) {
+    case Form::number:
+        if (!vorn::base::read_number(value, row.max, v) || v < row.min)
+            return Refusal::number;
+        n = v;
+        return Refusal::none;
+    case Form::hex_byte:
+        if (!vorn::base::read_hex_byte(value, vorn::base::HexPrefix::optional, v))
+            return Refusal::hex_byte;
+        n = v;
+        return Refusal::none;
+    case Form::choice: return choice_number(*row.choices, value, row.max, n) ? Refusal::none : Refusal::choice;
+    default: return Refusal::none;
+    }
 }
 
 bool choice_text(const Enumeration &e, unsigned n, char *out, size_t size)

@@ -13,13 +13,13 @@ namespace vorn::config_text {
 
 // How a value is written as text and read back.
 enum class Form : uint8_t {
-    number,      // "%u" / decimal (atoi)
+    number,      // "%u" / a decimal number within min..max
     text,        // the stored text of `width` bytes, up to its first NUL
     address,     // dotted IPv4; an unparsable text is rejected
     lax_address, // dotted IPv4; an unparsable text writes nothing and passes
     choice,      // one text of an Enumeration by stored number
     delimiter,   // delimiter-character record: "", "0x0d" or "0x0d0a"
-    hex_byte,    // "0x%02x" / base 16, low 8 bits
+    hex_byte,    // "0x%02x" / a hexadecimal byte, "0x" optional
     mac,         // export only: "%02X:...:%02X"
     version,     // export only: "%d.%d" of major and minor byte
     identity,    // export only: the identity of the model name
@@ -51,6 +51,7 @@ struct ItemAccess {
     int8_t key_digit;  // >= 0: index = key[key_digit] - digit_base
     char digit_base;
     unsigned index;    // the index when key_digit < 0
+    uint32_t min, max; // number forms: the file's numbers the field holds
     const Enumeration *choices;
     const char *echo;     // import: printed on standard output with the value first
     GetNumber get_number; // number-like forms
@@ -91,9 +92,17 @@ unsigned item_index(const ItemAccess &row, const char *key);
 const ItemAccess *find_udp_field(const char *key, bool for_import);
 
 // The stored number of a choice text, as the import reads it (the texts in
-// any case where the enumeration allows it, another number as its decimal
-// value where it has a decimal fallback). False when the text is none of them.
-bool choice_number(const Enumeration &e, const char *text, unsigned &n);
+// any case where the enumeration allows it, another number of at most max as
+// its decimal value where it has a decimal fallback). False when the text is
+// none of them.
+bool choice_number(const Enumeration &e, const char *text, uint32_t max, unsigned &n);
+
+// Why the import refuses value for row (a UDP group's field row, not the
+// group's), or none. Address forms are read by str2inet, which logs.
+enum class Refusal : uint8_t { none, number, hex_byte, choice };
+// The number the import hands to the setter of a number-like row: filled
+// when the value is not refused.
+Refusal read_item_value(const ItemAccess &row, const char *value, unsigned &n);
 // The text of stored number n, as the export writes it, into out (size
 // bytes); false when n has no text.
 bool choice_text(const Enumeration &e, unsigned n, char *out, size_t size);

@@ -5,6 +5,7 @@
 #include "abi/export.h"
 #include "config_text/chain_values.h"
 #include "config_text/rule_table.h"
+#include "config_text/rule_value.h"
 #include "config_text/text_copy.h"
 #include "base/log.h"
 #include "base/number_text.h"
@@ -16,6 +17,8 @@ using vorn::config_text::ChainValues;
 using vorn::config_text::copy_text;
 using vorn::config_text::kRuleRows;
 using vorn::config_text::kRuleRowsFilled;
+using vorn::config_text::rule_failure;
+using vorn::config_text::RuleFailure;
 using vorn::config_text::verify_ip;
 using vorn::base::kLogDebugToStderr;
 using vorn::base::kLogError;
@@ -103,9 +106,6 @@ int check_enable(ChainValues &values, const char *pred, const char *enable)
 
 } // namespace vorn::config_text
 
-namespace {
-} // namespace
-
 VORN_EXPORT int findItemIndex(const char *section, const char *item)
 {
     vorn::config_text::ensure_rule_tables();
@@ -148,28 +148,21 @@ VORN_EXPORT Item *verifyData(Section *sect)
                 break;
             }
         }
-        if (row.isip[0] == '1') {
-            if (!verify_ip(value)) {
-                vorn::base::log_message(vorn::base::kLogError, "verifyData():: the IP(%s) is invalid.\n", value);
-                result = values.item(i);
-                break;
-            }
-        } else if (row.max[0] == 'x') {
-            if (!isxDigit(value)) {
-                vorn::base::log_message(vorn::base::kLogError, "verifyData():: the data must be 0x12AB format.\n");
-                result = values.item(i);
-            }
-        } else if (isDigit(row.max) && leading_number(row.max) > 0) {
-            if (value[0] == '\0') {
-                vorn::base::log_message(vorn::base::kLogDebugToStderr, "verifyData():: [%s][%s] is blank.\n", row.section, row.item);
-                continue;
-            }
-            const long long v = isDigit(value) ? leading_number(value) : -1;
-            if (v < leading_number(row.min) || v > leading_number(row.max)) {
-                vorn::base::log_message(vorn::base::kLogError, "verifyData():: the data must be %s - %s\n", row.min, row.max);
-                result = values.item(i);
-            }
+        // An address failure stops the pass; a form or range failure is noted
+        // and the pass goes on.
+        const RuleFailure failure = rule_failure(row, value);
+        if (failure == RuleFailure::address) {
+            verify_ip(value); // logs the address reader's refusal
+            vorn::base::log_message(vorn::base::kLogError, "verifyData():: the IP(%s) is invalid.\n", value);
+            result = values.item(i);
+            break;
         }
+        if (failure == RuleFailure::hex)
+            vorn::base::log_message(vorn::base::kLogError, "verifyData():: the data must be 0x12AB format.\n");
+        if (failure == RuleFailure::range)
+            vorn::base::log_message(vorn::base::kLogError, "verifyData():: the data must be %s - %s\n", row.min, row.max);
+        if (failure != RuleFailure::none)
+            result = values.item(i);
     }
     vorn::base::log_message(vorn::base::kLogInfoToStderr, "verifyData():: Verified %s.\n", result == nullptr ? "OK" : "FAIL!!");
     return result;

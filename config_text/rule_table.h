@@ -1,4 +1,4 @@
-// Shared facts of the item rule tables and the address shape test.
+// Shared facts of the item rule tables and the address test.
 #ifndef VORN_CONFIG_TEXT_RULE_TABLE_H
 #define VORN_CONFIG_TEXT_RULE_TABLE_H
 
@@ -14,9 +14,10 @@ constexpr size_t kRuleRowsFilled = 1310; // ids 1..1310; the rest are null rows
 // so a caller that runs before the constructor finds them filled too.
 void ensure_rule_tables();
 
-// 1 when text has the shape of a dotted IPv4 address (7..15 characters, three
-// dots), else 0 and logged.
-int verify_ip(const char *text);
+// 1 when text is an IPv4 address as base/value_text.h reads one (its four
+// bytes into out, first number first, when out is not null), else 0 and
+// logged.
+int verify_ip(const char *text, unsigned char out[4] = nullptr);
 
 } // namespace vorn::config_text
 

@@ -58,6 +58,19 @@ struct IndexRange {
     unsigned first, last;
 };
 
+// The largest number a numeric encoding holds: a larger one would be cut to
+// fit, so every reader of a number refuses it instead.
+constexpr uint32_t number_max(Encoding e)
+{
+    switch (e) {
+    case Encoding::byte:
+    case Encoding::byte_ptr: return 0xFF;
+    case Encoding::word: return 0xFFFF;
+    case Encoding::flag: return 1;
+    default: return 0xFFFFFFFFu;
+    }
+}
+
 // The widest field any row may have: every field buffer, the library's and
 // the tool's, is this size, and the rows are checked against it at build time.
 constexpr unsigned kFieldMax = 64;

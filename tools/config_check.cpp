@@ -1,13 +1,15 @@
 #include "tools/config_check.h"
 
 #include "config_text/item_access.h"
+#include "config_text/rule_value.h"
+#include "config_text/text_load.h"
 #include "tools/value_text.h"
-#include "base/number_text.h"
 
 #include <errno.h>
-#include <stdio.h>
+#include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <set>
@@ -18,94 +20,66 @@ namespace {
 
 using config_text::Form;
 
-constexpr const char kBom[] = "\xEF\xBB\xBF";
+// Where the loader took each record from, and the line that stopped it.
+struct LoadedLines {
+    std::map<const void *, unsigned> line_of;
+    unsigned stopped = 0;
+    std::string stopped_text;
+};
 
-// The line numbers of the lines the loader turns into a section or an item,
-// in order: every line but blank ones and comments (a line's first
-// character CR, LF or '#').
-bool record_lines(const char *path, std::vector<unsigned> &lines, std::vector<std::string> &texts,
-                  std::string &why)
+void note_line(unsigned line, const void *record, const char *text, void *ctx)
 {
-    FILE *f = fopen(path, "r");
-    if (f == nullptr) {
-        why = strerror(errno);
-        return false;
+    LoadedLines &lines = *static_cast<LoadedLines *>(ctx);
+    if (record != nullptr) {
+        lines.line_of[record] = line;
+        return;
     }
-    char *line = nullptr;
-    size_t size = 0;
-    ssize_t n;
-    unsigned number = 0;
-    while ((n = getline(&line, &size, f)) > 0) {
-        number++;
-        const char *text = line;
-        if (number == 1 && strncmp(text, kBom, 3) == 0)
-            text += 3;
-        if (*text == '\r' || *text == '\n' || *text == '#' || (text != line && *text == '\0'))
-            continue;
-        lines.push_back(number);
-        size_t len = static_cast<size_t>(n - (text - line));
-        while (len > 0 && (text[len - 1] == '\n' || text[len - 1] == '\r'))
-            len--;
-        std::string shown = printable_text(reinterpret_cast<const uint8_t *>(text), len);
-        if (shown.size() > 60)
-            shown = shown.substr(0, 60) + "...";
-        texts.push_back(shown);
-    }
-    free(line);
-    fclose(f);
-    return true;
+    lines.stopped = line;
+    lines.stopped_text = printable_text(reinterpret_cast<const uint8_t *>(text), strlen(text));
+    if (lines.stopped_text.size() > 60)
+        lines.stopped_text = lines.stopped_text.substr(0, 60) + "...";
 }
 
-bool address_shape(const char *value)
-{
-    // The rule table's address test is the library's; it logs a refusal,
-    // which is the message the user wants here too.
-    unsigned char a[4];
-    return str2inet(value, a) == 1;
-}
-
-bool digits(const char *s) { return vorn::base::all_decimal_digits(s); }
-
-uint64_t number_of(const char *s)
-{
-    return vorn::base::read_decimal(s, 1000000000000ULL);
-}
-
-// The rule of one data_list row against its value; empty when it passes.
+// The library's rule for one data_list row against its value; empty when it
+// passes. An address is read through str2inet, whose logged refusal is the
+// message the user wants here too.
 std::string rule_failure(const ItemRule &row, const char *value)
 {
-    if (row.isip[0] == '1')
-        return address_shape(value) ? "" : "not an IPv4 address";
-    if (row.max[0] == 'x')
-        return isxDigit(value) ? "" : "not a 0x12AB hexadecimal value";
-    if (digits(row.max) && number_of(row.max) > 0 && value[0] != '\0') {
-        uint64_t v = number_of(value);
-        if (!digits(value) || v < number_of(row.min) || v > number_of(row.max))
-            return std::string("outside ") + row.min + ".." + row.max;
+    unsigned char address[4];
+    switch (config_text::rule_failure(row, value)) {
+    case config_text::RuleFailure::none: return "";
+    case config_text::RuleFailure::address: str2inet(value, address); return "not an IPv4 address";
+    case config_text::RuleFailure::hex: return "not a 0x12AB hexadecimal value";
+    case config_text::RuleFailure::range: break;
     }
-    return "";
+    return std::string("outside ") + row.min + ".." + row.max;
 }
 
-// Whether the import's own parsing takes the value; empty when it does.
+// Whether the import's own reading takes the value; empty when it does.
 std::string parse_failure(const config_text::ItemAccess &row, const char *key, const char *value)
 {
-    switch (row.form) {
-    case Form::choice: {
-        unsigned n;
-        if (config_text::choice_number(*row.choices, value, n))
-            return "";
-        std::string words;
-        for (unsigned i = 0; i < row.choices->count; i++)
-            words += (i ? ", " : "") + std::string(row.choices->texts[i]);
-        return "not one of " + words;
-    }
-    case Form::address: return row.set_field == nullptr || address_shape(value) ? "" : "not an IPv4 address";
-    case Form::udp_group: {
+    if (row.form == Form::udp_group) {
         const config_text::ItemAccess *field = config_text::find_udp_field(key, true);
         return field == nullptr ? "" : parse_failure(*field, key, value);
     }
-    default: return "";
+    if (row.form == Form::address) {
+        unsigned char address[4];
+        return row.set_field == nullptr || str2inet(value, address) == 1 ? "" : "not an IPv4 address";
     }
+    unsigned n = 0;
+    switch (config_text::read_item_value(row, value, n)) {
+    case config_text::Refusal::none: return "";
+    case config_text::Refusal::number:
+        return "not a number " + std::to_string(row.min) + ".." + std::to_string(row.max);
+    case config_text::Refusal::hex_byte: return "not a hexadecimal byte 0x00..0xff";
+    case config_text::Refusal::choice: break;
+    }
+    std::string words;
+    for (unsigned i = 0; i < row.choices->count; i++)
+        words += (i ? ", " : "") + std::string(row.choices->texts[i]);
+    if (row.choices->decimal_fallback)
+        words += ", or a number 0.." + std::to_string(row.max);
+    return "not one of " + words;
 }
 
 // Why the import passes over an item of a section it reads, or empty when
@@ -159,36 +133,27 @@ void check_file(const char *path, FileCheck &out)
         refuse(out, "", "", 0, "not a regular file");
         return;
     }
-    std::vector<unsigned> lines;
-    std::vector<std::string> texts;
-    if (!record_lines(path, lines, texts, out.unreadable))
-        return;
-    if (lines.empty()) {
-        refuse(out, "", "", 0, "no section and no item: not a configuration file");
+    // A file the loader cannot open would read as an empty one.
+    int fd = open(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) {
+        out.unreadable = strerror(errno);
         return;
     }
-    out.chain = loadFromFile(path);
-    Section *first = out.chain ? rewindSection(out.chain) : nullptr;
-    // Each record of the chain, in file order, with its line.
-    std::map<const void *, unsigned> line_of;
-    size_t record = 0;
-    for (Section *s = first; s != nullptr; s = s->next) {
-        if (record < lines.size())
-            line_of[s] = lines[record];
-        record++;
-        for (Item *i = s->items; i != nullptr; i = i->next) {
-            if (record < lines.size())
-                line_of[i] = lines[record];
-            record++;
-        }
-    }
-    if (record < lines.size()) {
-        // The loader stopped here: what follows was never read.
-        refuse(out, "", "", lines[record],
-               "'" + texts[record] + "' is not a [section] or key=value line the loader takes (or too long); "
+    close(fd);
+    LoadedLines lines;
+    out.chain = config_text::load_file(path, note_line, &lines);
+    if (lines.stopped != 0) {
+        refuse(out, "", "", lines.stopped,
+               "'" + lines.stopped_text + "' is not a [section] or key=value line the loader takes (or too long); "
                "the file is read no further");
         return;
     }
+    if (out.chain == nullptr) {
+        refuse(out, "", "", 0, "no section and no item: not a configuration file");
+        return;
+    }
+    std::map<const void *, unsigned> &line_of = lines.line_of;
+    Section *first = rewindSection(out.chain);
     const char *start_name = data_list[0].section;
     Section *start = nullptr;
     for (Section *s = first; s != nullptr && start == nullptr; s = s->next)
@@ -211,6 +176,7 @@ void check_file(const char *path, FileCheck &out)
     // and STP, which no exported file holds, and the sections with no store
     // behind them on this unit) the import passes over.
     size_t missing = 0;
+    std::set<const Item *> by_rule; // refused once is enough
     for (size_t r = 0; r < sizeof data_list / sizeof data_list[0] && data_list[r].id != nullptr; r++) {
         const ItemRule &row = data_list[r];
         if (config_text::find_section_access(row.section) == nullptr)
@@ -225,9 +191,11 @@ void check_file(const char *path, FileCheck &out)
         if (enabled == 0)
             continue;
         std::string why = enabled < 0 ? "its enabling item is missing" : rule_failure(row, at->second->value);
-        if (!why.empty())
+        if (!why.empty()) {
             refuse(out, row.section, row.item, line_of[at->second],
                    std::string(at->second->value) + " is " + why);
+            by_rule.insert(at->second);
+        }
     }
     if (missing > 5)
         refuse(out, "", "", 0, std::to_string(missing - 5) + " more items missing (is the file cut short?)");
@@ -263,6 +231,8 @@ void check_file(const char *path, FileCheck &out)
                 out.ignored.push_back({s->name, i->key, line_of[i], why});
                 continue;
             }
+            if (by_rule.count(i) != 0)
+                continue;
             const config_text::ItemAccess *item = config_text::find_item_access(*access, i->key, true);
             std::string bad = parse_failure(*item, i->key, i->value);
             if (!bad.empty()) {

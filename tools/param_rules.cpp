@@ -6,7 +6,7 @@
 #include "tools/param_rules.h"
 
 #include "store/params.h"
-#include "base/number_text.h"
+#include "config_text/rule_value.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -154,8 +154,6 @@ const ParamText kTexts[] = {
 
 static_assert(sizeof kTexts / sizeof kTexts[0] == store::kParamCount, "a row for every parameter");
 
-bool all_digits(const char *s) { return *s != '\0' && vorn::base::all_decimal_digits(s); }
-
 } // namespace
 
 const ParamText *param_text(const char *name)
@@ -196,16 +194,13 @@ ValueRule value_rule(const store::Param &p, unsigned index, unsigned group)
 
 bool rule_range(const ValueRule &r, uint32_t &min, uint32_t &max)
 {
-    if (r.rule == nullptr || r.rule->isip[0] == '1' || !all_digits(r.rule->max))
+    uint32_t lo = 0, hi = 0;
+    if (r.rule == nullptr || r.rule->isip[0] == '1' || !config_text::rule_range(*r.rule, lo, hi))
         return false;
-    const char *text = r.rule->max;
-    uint64_t hi = vorn::base::read_decimal(text, UINT32_MAX);
-    text = r.rule->min;
-    uint64_t lo = all_digits(text) ? vorn::base::read_decimal(text, UINT32_MAX) : 0;
-    if (hi == 0 || lo > hi || lo < r.offset)
+    if (lo > hi || lo < r.offset)
         return false;
-    min = static_cast<uint32_t>(lo - r.offset);
-    max = static_cast<uint32_t>(hi - r.offset);
+    min = lo - r.offset;
+    max = hi - r.offset;
     return true;
 }
 

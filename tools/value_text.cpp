@@ -1,6 +1,7 @@
 #include "tools/value_text.h"
 
 #include "base/number_text.h"
+#include "base/value_text.h"
 
 #include <stdint.h>
 #include <stdio.h>
@@ -24,21 +25,6 @@ bool hex_pair(const char *s, uint8_t &out)
         return false;
     out = static_cast<uint8_t>(hi * 16 + lo);
     return true;
-}
-
-bool parse_ipv4(const char *s, uint8_t *out)
-{
-    for (int part = 0; part < 4; part++) {
-        const char *start = s;
-        uint64_t v = vorn::base::read_decimal(s, 255);
-        long digits = s - start;
-        if (digits == 0 || digits > 3 || v > 255)
-            return false;
-        out[part] = static_cast<uint8_t>(v);
-        if (part < 3 && *s++ != '.')
-            return false;
-    }
-    return *s == '\0';
 }
 
 bool parse_mac(const char *s, uint8_t *out)
@@ -93,28 +79,6 @@ bool is_number(Encoding e)
            e == Encoding::flag;
 }
 
-uint32_t number_max(Encoding e)
-{
-    switch (e) {
-    case Encoding::byte:
-    case Encoding::byte_ptr: return 0xFF;
-    case Encoding::word: return 0xFFFF;
-    case Encoding::flag: return 1;
-    default: return 0xFFFFFFFFu;
-    }
-}
-
-bool read_number(const char *text, uint32_t max, uint32_t &out)
-{
-    if (*text == '\0' || !vorn::base::all_decimal_digits(text))
-        return false;
-    uint64_t v = vorn::base::read_decimal(text, max);
-    if (v > max)
-        return false;
-    out = static_cast<uint32_t>(v);
-    return true;
-}
-
 bool parse_value(const Param &p, const char *text, Value &v, std::string &why)
 {
     memset(&v, 0, sizeof v);
@@ -125,7 +89,7 @@ bool parse_value(const Param &p, const char *text, Value &v, std::string &why)
     case Encoding::word:
     case Encoding::dword:
     case Encoding::flag:
-        if (!read_number(text, number_max(p.encoding), v.number)) {
+        if (!vorn::base::read_number(text, number_max(p.encoding), v.number)) {
             snprintf(buf, sizeof buf, "a %s takes a number 0..%u", encoding_name(p.encoding),
                      number_max(p.encoding));
             why = buf;
@@ -133,7 +97,7 @@ bool parse_value(const Param &p, const char *text, Value &v, std::string &why)
         }
         return true;
     case Encoding::ipv4:
-        if (!parse_ipv4(text, v.bytes)) {
+        if (!vorn::base::read_ipv4(text, v.bytes)) {
             why = "an IPv4 address is four numbers 0..255 joined by dots, like 192.0.2.10";
             return false;
         }

@@ -3,6 +3,7 @@
 #ifndef VORNCFG_TOOLS_VALUE_TEXT_H
 #define VORNCFG_TOOLS_VALUE_TEXT_H
 
+#include "base/value_text.h"
 #include "store/param_table.h"
 #include "tools/accessor_calls.h"
 
@@ -29,14 +30,15 @@ const char *encoding_name(store::Encoding e);
 const char *index_name(store::Index k);
 // "0..1", "1..16", "1..16, 1..8", or "" for unindexed rows.
 std::string index_text(store::Index k);
-// The largest number a numeric encoding holds.
-uint32_t number_max(store::Encoding e);
+using store::number_max;
 bool is_number(store::Encoding e);
 
 std::string json_string(const std::string &s);
 
-// The tool's one number reader: decimal digits only, at most max.
-bool read_number(const char *text, uint32_t max, uint32_t &out);
+// The one number reader of every value from outside: decimal digits only, at
+// most max.
+using vorn::base::read_number;
+
 
 // Indexes as the tool shows and takes them: the LANs (the switch ports) are
 // 1 and 2, LAN1 and LAN2, whatever the library numbers them.

@@ -2,7 +2,7 @@
 
 #include "tools/param_rules.h"
 #include "tools/value_text.h"
-#include "base/number_text.h"
+#include "base/value_text.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -27,24 +27,6 @@ std::string words_text(const config_text::Enumeration &e)
     return out;
 }
 
-bool read_hex_byte(const char *text, uint32_t &out)
-{
-    if (text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
-        return false;
-    int hi = vorn::base::hex_digit_value(text[2]);
-    if (hi < 0)
-        return false;
-    if (text[3] == '\0') {
-        out = static_cast<uint32_t>(hi);
-        return true;
-    }
-    int lo = vorn::base::hex_digit_value(text[3]);
-    if (lo < 0 || text[4] != '\0')
-        return false;
-    out = static_cast<uint32_t>(hi * 16 + lo);
-    return true;
-}
-
 } // namespace
 
 bool parse_setting(const Param &p, const unsigned idx[2], const char *text, bool raw, Value &v, std::string &why)
@@ -54,20 +36,16 @@ bool parse_setting(const Param &p, const unsigned idx[2], const char *text, bool
         return parse_value(p, text, v, why);
     memset(&v, 0, sizeof v);
     if (const config_text::Enumeration *e = value_words(r)) {
-        config_text::Enumeration strict = *e;
-        strict.decimal_fallback = false;
         unsigned n = 0;
-        if (config_text::choice_number(strict, text, n)) {
+        if (config_text::choice_number(*e, text, number_max(p.encoding), n)) {
             v.number = n;
             return true;
         }
-        if (e->decimal_fallback && read_number(text, number_max(p.encoding), v.number))
-            return true;
         why = "one of " + words_text(*e) + (e->decimal_fallback ? ", or a number" : "");
         return false;
     }
     if (value_hex_byte(r)) {
-        if (read_hex_byte(text, v.number))
+        if (vorn::base::read_hex_byte(text, vorn::base::HexPrefix::required, v.number))
             return true;
         why = "a hexadecimal byte 0x00..0xff";
         return false;

@@ -12,6 +12,7 @@
 //       of vorn_store_status() as store.h lists them
 #include "config_text/item_access.h"
 #include "config_text/rule_table.h"
+#include "config_text/rule_value.h"
 #include "docs/generate/recorder.h"
 #include "store/params.h"
 
@@ -87,7 +88,7 @@ std::vector<std::string> calls_of(const ItemAccess &row, unsigned port, unsigned
     return g_calls;
 }
 
-std::string choice_words(const Enumeration &e)
+std::string choice_words(const Enumeration &e, uint32_t max)
 {
     std::string out;
     for (unsigned i = 0; i < e.count; i++)
@@ -95,20 +96,22 @@ std::string choice_words(const Enumeration &e)
     if (e.any_case)
         out += "; the import takes them in any case";
     if (e.decimal_fallback)
-        out += "; another stored number is written, and read, as its decimal text";
+        out += "; another stored number is written, and read, as its decimal text (at most " + std::to_string(max) + ")";
     return out;
 }
 
 std::string value_text(const ItemAccess &row)
 {
     switch (row.form) {
-    case Form::number: return "decimal number";
+    case Form::number:
+        return "decimal number " + std::to_string(row.min) + ".." + std::to_string(row.max) +
+               " (the import refuses any other text)";
     case Form::text: return "text, at most " + std::to_string(row.width) + " characters";
     case Form::address: return "dotted IPv4 address (the import refuses any other text)";
     case Form::lax_address: return "dotted IPv4 address (the import passes over any other text)";
-    case Form::choice: return "one of " + choice_words(*row.choices);
+    case Form::choice: return "one of " + choice_words(*row.choices, row.max);
     case Form::delimiter: return "empty (none), `0xNN` (one character) or `0xNNNN` (two)";
-    case Form::hex_byte: return "`0xNN`, hexadecimal";
+    case Form::hex_byte: return "`0xNN` (or `NN`), hexadecimal (the import refuses any other text)";
     case Form::mac: return "`XX:XX:XX:XX:XX:XX`";
     case Form::version: return "`major.minor`";
     case Form::identity: return "the part number of the model (`PN6102..`)";
@@ -125,8 +128,9 @@ std::string check_text(const ItemRule &r)
         return "IPv4 address";
     if (r.max[0] == 'x')
         return "`0x` and hexadecimal digits";
-    if (isDigit(r.max) && strcmp(r.max, "0") != 0 && r.max[0] != '\0')
-        return std::string(r.min) + ".." + r.max + " (digits only; empty passes)";
+    uint32_t min = 0, max = 0;
+    if (vorn::config_text::rule_range(r, min, max))
+        return std::to_string(min) + ".." + std::to_string(max) + " (digits only; empty passes)";
     return "";
 }
 
@@ -283,8 +287,10 @@ each section.
 - The checks in "Checked" are those of `verifyData()`: the import logs what
   fails them on standard error but writes regardless (an exported file never
   passes them all, since it has no ERPS and STP sections). A value the
-  item's own form refuses (an unknown word, an address of no address shape)
-  stops the import at that item; the items before it stay written.
+  item's own form refuses (an unknown word, a text that is not exactly four
+  decimal numbers 0..255 joined by dots, without blanks or leading zeros, a
+  number with anything but digits or larger than its field holds) stops the
+  import at that item; the items before it stay written.
 - The ring and spanning-tree settings (rule sections `ERPS` and `STP`) are
   not in the file: they are applied through the protocol module
   (`vorncfg erps`, `vorncfg stp`), and an import never touches them.

@@ -145,9 +145,9 @@ int chkItemEnable(Section *sect, const char *pred, const char *enable);
  * item is missing, a new Item (key = the row's key, value "item not found")
  * that belongs to no chain: the caller releases it with free(). */
 Item *verifyData(Section *sect);
-/** Fills out[0..3] with the address of the dotted text, first number first (a
- * text of address shape that is no valid address gives 255.255.255.255).
- * Returns 1, or 0 (logged) when the text has no address shape. */
+/** Fills out[0..3] with the address of the dotted text, first number first.
+ * Returns 1, or 0 (logged, out untouched) when the text is not exactly four
+ * decimal numbers 0..255 joined by dots, without blanks or leading zeros. */
 int str2inet(const char *text, unsigned char *out);
 /** 1 when every character of text is a decimal digit (the empty text too), else 0. */
 int isDigit(const char *text);

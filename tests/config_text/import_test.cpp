@@ -60,8 +60,6 @@ TEST_F(Import, each_value_is_stored_as_its_setter_takes_it)
         {"uart_mode_number", com1("com_uart_mode=3\n"), [] { return get_uart_mode(1); }, 3},
         {"ixon_hex_with_prefix", "[DNS]\n[+COM2]\ncom_ixon=0x13\n", [] { return get_ixon(2); }, 19},
         {"ixon_hex_without_prefix", "[DNS]\n[+COM2]\ncom_ixon=13\n", [] { return get_ixon(2); }, 19},
-        // Saturated like strtol: far below zero is its least number, low byte 0.
-        {"ixon_hex_far_below_zero", "[DNS]\n[+COM2]\ncom_ixon=-10000000000000000\n", [] { return get_ixon(2); }, 0},
         {"lan_mode_other_number", "[DNS]\n[SELECTLANMODE]\nselectlanmode_status=5\n",
          [] { return get_lan_mode_select(); }, 0},
         {"lan_mode_two", "[DNS]\n[SELECTLANMODE]\nselectlanmode_status=2\n", [] { return get_lan_mode_select(); }, 2},
@@ -71,13 +69,46 @@ TEST_F(Import, each_value_is_stored_as_its_setter_takes_it)
          [] { return get_log_type(); }, 0x8000 | 0x0100},
         {"udp_group_from_the_key", "[DNS]\n[COM4]\ncom_link_mode=UDP\ncom_udp7_enable=1\ncom_udp7_des_port=4001\n",
          [] { return get_udp_des_port(4, 7); }, 4001},
-        {"decimal_like_atoi", "[DNS]\n[+COM16]\nconnect_limit= 12abc\n", [] { return get_connect_limit(16); }, 12},
+        {"uart_mode_number_up_to_its_field", com1("com_uart_mode=65535\n"), [] { return get_uart_mode(1); }, 65535},
+        {"timezone_largest_city", "[DNS]\n[TIME]\nTimezone=65536\n", [] { return get_city_index(); }, 65535},
     };
     for (const Case &c : cases) {
         reset_unit();
         set_log_type(0x0101);
         EXPECT_EQ(import_text(c.file), 0) << c.name;
         EXPECT_EQ(c.stored(), c.want) << c.name;
+    }
+}
+
+// A value is read whole or refused, never cut to fit its field: the import
+// stops at it, names it, and the field keeps what it held.
+TEST_F(Import, a_value_its_field_cannot_hold_is_refused)
+{
+    const struct {
+        const char *name;
+        std::string file;
+        std::function<unsigned()> stored;
+    } cases[] = {
+        {"word_above_its_width", com1("com_uart_deli_timer=70000\n"), [] { return get_uart_deli_timer(1); }},
+        {"word_negative", com1("com_tcp_deli=-1\n"), [] { return get_tcp_deli(1); }},
+        {"word_of_words", com1("com_uart_deli=yes please\n"), [] { return get_uart_deli(1); }},
+        {"blanks_and_trailing_text", "[DNS]\n[+COM16]\nconnect_limit= 12abc\n", [] { return get_connect_limit(16); }},
+        {"empty_number", "[DNS]\n[SNMP]\nEnable SNMP=\n", [] { return get_snmp_enable(); }},
+        {"byte_above_its_width", "[DNS]\n[+COM2]\ntransaction_enable=256\n", [] { return get_transaction_enable(2); }},
+        {"hex_byte_above_a_byte", "[DNS]\n[+COM2]\ncom_ixon=0x1FF\n", [] { return get_ixon(2); }},
+        {"hex_byte_far_below_zero", "[DNS]\n[+COM2]\ncom_ixon=-10000000000000000\n", [] { return get_ixon(2); }},
+        {"uart_mode_number_above_its_field", com1("com_uart_mode=65536\n"), [] { return get_uart_mode(1); }},
+        {"timezone_zero_has_no_city", "[DNS]\n[TIME]\nTimezone=0\n", [] { return get_city_index(); }},
+        {"udp_port_above_its_width", "[DNS]\n[COM4]\ncom_link_mode=UDP\ncom_udp7_enable=1\ncom_udp7_des_port=65536\n",
+         [] { return get_udp_des_port(4, 7); }},
+    };
+    for (const auto &c : cases) {
+        reset_unit();
+        unsigned before = c.stored();
+        std::string err;
+        EXPECT_EQ(import_text(c.file, &err), 1) << c.name;
+        EXPECT_NE(err.find("eeprom_import_write():: error writing data on ["), std::string::npos) << c.name << err;
+        EXPECT_EQ(c.stored(), before) << c.name;
     }
 }
 

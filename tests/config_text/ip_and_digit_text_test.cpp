@@ -11,7 +11,7 @@ namespace {
 
 using vorn::test::stderr_of;
 
-TEST(Str2inet, converts_texts_of_address_shape)
+TEST(Str2inet, converts_dotted_quads_first_number_first)
 {
     struct Case {
         const char *text;
@@ -20,11 +20,8 @@ TEST(Str2inet, converts_texts_of_address_shape)
         {"1.2.3.4", {1, 2, 3, 4}},
         {"192.0.2.10", {192, 0, 2, 10}},
         {"255.255.255.254", {255, 255, 255, 254}},
+        {"255.255.255.255", {255, 255, 255, 255}},
         {"0.0.0.0", {0, 0, 0, 0}},
-        // Shape only: what inet_addr cannot read becomes the all-ones address.
-        {"a.b.c.d", {255, 255, 255, 255}},
-        {"1.2.3.256", {255, 255, 255, 255}},
-        {"1.2.3.x", {255, 255, 255, 255}},
     };
     for (const Case &c : cases) {
         unsigned char out[4] = {9, 9, 9, 9};
@@ -37,10 +34,14 @@ TEST(Str2inet, converts_texts_of_address_shape)
     }
 }
 
-TEST(Str2inet, refuses_texts_without_address_shape_and_leaves_the_output)
+// Whatever is not exactly four decimal numbers 0..255 is refused, the texts of
+// address shape among them: none becomes the all-ones address, and "010"
+// (octal to inet_addr) is no address rather than 8 or 10.
+TEST(Str2inet, refuses_every_other_text_and_leaves_the_output)
 {
     const char *texts[] = {"1.2.3", "1.2.3.4.5", "1..2.3", "", "1.2.3.4567890123", "12345678",
-                           "1.2.3.4.........."};
+                           "1.2.3.4..........", "a.b.c.d", "1.2.3.256", "1.2.3.x", "010.1.2.3",
+                           "...1234", "1.2.3.4 ", " 1.2.3.4", "0x1.2.3.4", "1.2.3.4x", "-1.2.3.4"};
     for (const char *text : texts) {
         unsigned char out[4] = {9, 9, 9, 9};
         int result = 9;
@@ -49,23 +50,6 @@ TEST(Str2inet, refuses_texts_without_address_shape_and_leaves_the_output)
                       "error: str2inet():: convert IP string to inet_addr FAILED!!\n");
         EXPECT_EQ(result, 0) << text;
         EXPECT_EQ(out[0] + out[1] + out[2] + out[3], 36) << text;
-    }
-}
-
-TEST(Str2inet, shape_is_seven_to_fifteen_characters_with_three_dots)
-{
-    struct Case {
-        const char *text;
-        int result;
-    } cases[] = {
-        {"1.2.3.4", 1},          {"111.222.111.222", 1}, {"1.2.3.", 0},
-        {"1111.222.111.222", 0}, {"...1234", 1},         {"1.2.3.4 ", 1},
-    };
-    for (const Case &c : cases) {
-        unsigned char out[4] = {};
-        int result = 9;
-        stderr_of([&] { result = str2inet(c.text, out); });
-        EXPECT_EQ(result, c.result) << "[" << c.text << "]";
     }
 }
 

@@ -272,9 +272,14 @@ TEST_F(VerifyData, address_failure_stops_the_pass)
     } cases[] = {
         {"1.2.3", "error: verifyIP():: IP[1.2.3] is invalid.\n"
                   "error: verifyData():: the IP(1.2.3) is invalid.\n"},
-        // Address items need the shape even when empty.
+        // Address items need an address even when empty.
         {"", "error: verifyIP():: IP[] is invalid.\n"
              "error: verifyData():: the IP() is invalid.\n"},
+        // Of address shape, but no address as the import reads one.
+        {"1.2.3.256", "error: verifyIP():: IP[1.2.3.256] is invalid.\n"
+                      "error: verifyData():: the IP(1.2.3.256) is invalid.\n"},
+        {"010.1.2.3", "error: verifyIP():: IP[010.1.2.3] is invalid.\n"
+                      "error: verifyData():: the IP(010.1.2.3) is invalid.\n"},
     };
     for (const Case &c : cases) {
         std::vector<Line> lines = valid_lines();

@@ -3,11 +3,13 @@
 #include "tests/config_text/chain_text.h"
 #include "tests/support/capture.h"
 #include "tests/support/unit.h"
+#include "config_text/text_load.h"
 
 #include <vorncfg/config_text.h>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 using namespace std::string_literals;
@@ -108,6 +110,56 @@ TEST_F(TextFile, load_cases)
             EXPECT_EQ(chain->next, nullptr) << c.name << ": the last section is returned";
         }
         freeSectionChain(chain);
+    }
+}
+
+// What the loader tells a caller that names lines: each record with the line it came
+// from, in file order, and the line that stopped the reading with its text.
+std::string lines_text(const std::string &path)
+{
+    struct Seen {
+        std::map<const void *, unsigned> line;
+        std::string stop;
+    } seen;
+    Section *chain = nullptr;
+    stderr_of([&] {
+        chain = vorn::config_text::load_file(path.c_str(), [](unsigned line, const void *record, const char *text, void *ctx) {
+            Seen &s = *static_cast<Seen *>(ctx);
+            if (record != nullptr)
+                s.line[record] = line;
+            else
+                s.stop = " stop " + std::to_string(line) + " '" + text + "'";
+        }, &seen);
+    });
+    std::string out;
+    for (Section *s = rewindSection(chain); s != nullptr; s = s->next) {
+        out += std::to_string(seen.line[s]) + "[" + s->name + "]";
+        for (Item *i = s->items; i != nullptr; i = i->next)
+            out += " " + std::to_string(seen.line[i]) + i->key;
+        out += " ";
+    }
+    freeSectionChain(chain);
+    return out + "|" + seen.stop;
+}
+
+TEST_F(TextFile, load_tells_the_line_of_each_record_and_of_the_stop)
+{
+    const std::string long_comment = "#" + std::string(1500, 'c') + "x=1\n";
+    const struct {
+        const char *name;
+        std::string file, lines;
+    } cases[] = {
+        {"blank lines and comments count", "#c\n\n[A]\nx=1\n\r\ny=2\n[B]\n", "3[A] 4x 6y 7[B] |"},
+        {"a byte-order mark is no line", "\xEF\xBB\xBF[A]\nx=1\n", "1[A] 2x |"},
+        {"a long line is one line", "[A]\n" + long_comment + "y=2\n", "1[A] 3y |"},
+        {"the stopping line and its text", "[A]\nx=1\r\noops\r\n[B]\n", "1[A] 2x | stop 3 'oops'"},
+        {"an item before any section", "#c\nx=1\n", "| stop 2 'x=1'"},
+        {"a key too long", "[A]\n" + std::string(64, 'K') + "=1\n", "1[A] | stop 2 '" + std::string(64, 'K') + "=1'"},
+        {"no final line end", "[A]\nx=1", "1[A] 2x |"},
+    };
+    for (const auto &c : cases) {
+        put("/tmp/cfg.txt", c.file);
+        EXPECT_EQ(lines_text("/tmp/cfg.txt"), c.lines) << c.name;
     }
 }
 
