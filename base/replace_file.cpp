@@ -52,24 +52,43 @@ bool is_temp_of(const char *entry, const char *prefix)
     return true;
 }
 
+// Where the target's directory entries are named: relative to an open
+// directory, or by paths from the directory's own path. The path form never
+// opens the directory for its entries: an emulator that maps absolute paths
+// onto its own root (qemu-user's -L) would give "/" as that root, while each
+// entry's own path reaches the real one.
+struct Place {
+    int dir;            // an open directory, or AT_FDCWD
+    const char *prefix; // put before each name: "" beside dir, else the directory's path and a slash
+
+    // prefix + name in buf; false when it does not fit.
+    bool name(const char *entry, char (&buf)[PATH_MAX]) const
+    {
+        return snprintf(buf, sizeof buf, "%s%s", prefix, entry) < static_cast<int>(sizeof buf);
+    }
+};
+
 // Removes the temporaries that dead writers of this target left: our own
 // regular files under our prefix that no live writer holds locked.
-void remove_stale_temporaries(int dir, const char *prefix)
+void remove_stale_temporaries(const Place &at, const char *prefix)
 {
-    int scan = ::dup(dir);
-    DIR *d = scan >= 0 ? ::fdopendir(scan) : nullptr;
+    int scan = at.dir == AT_FDCWD ? -1 : ::dup(at.dir);
+    DIR *d = at.dir == AT_FDCWD ? ::opendir(at.prefix[0] != '\0' ? at.prefix : ".")
+             : scan >= 0        ? ::fdopendir(scan)
+                                : nullptr;
     if (d == nullptr) {
         if (scan >= 0)
             ::close(scan);
         return;
     }
     while (struct dirent *e = ::readdir(d)) {
-        if (!is_temp_of(e->d_name, prefix))
+        char path[PATH_MAX];
+        if (!is_temp_of(e->d_name, prefix) || !at.name(e->d_name, path))
             continue;
         struct stat st;
-        Fd fd(open_regular_at(dir, e->d_name, O_RDONLY, 0, Links::refuse, &st));
+        Fd fd(open_regular_at(at.dir, path, O_RDONLY, 0, Links::refuse, &st));
         if (fd.get() >= 0 && st.st_uid == ::geteuid() && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
-            (void)::unlinkat(dir, e->d_name, 0);
+            (void)::unlinkat(at.dir, path, 0);
     }
     ::closedir(d);
 }
@@ -96,13 +115,18 @@ void random_chars(char *out, size_t n)
     out[n] = '\0';
 }
 
-int create_unique(int dir, const char *prefix, mode_t mode, Name &temp)
+int create_unique(const Place &at, const char *prefix, mode_t mode, char (&temp)[PATH_MAX])
 {
-    size_t len = strlen(prefix);
-    memcpy(temp, prefix, len);
     for (int i = 0; i < kNameTries; i++) {
-        random_chars(temp + len, kRandomChars);
-        int fd = ::openat(dir, temp, kTempOpen, mode);
+        char random[kRandomChars + 1];
+        random_chars(random, kRandomChars);
+        Name name;
+        if (snprintf(name, sizeof name, "%s%s", prefix, random) >= static_cast<int>(sizeof name) ||
+            !at.name(name, temp)) {
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        int fd = ::openat(at.dir, temp, kTempOpen, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -110,27 +134,28 @@ int create_unique(int dir, const char *prefix, mode_t mode, Name &temp)
     return -1;
 }
 
-// The temporary, created fresh: its name in temp. -1 with errno set.
-int create_temporary(int dir, const char *name, const ReplaceWay &way, Name &temp)
+// The temporary, created fresh: its name (as at names it) in temp. -1 with
+// errno set.
+int create_temporary(const Place &at, const char *name, const ReplaceWay &way, char (&temp)[PATH_MAX])
 {
     if (way.temp_name == nullptr) {
         Name prefix;
         unique_prefix(name, way.temp_mark, prefix);
-        remove_stale_temporaries(dir, prefix);
-        int fd = create_unique(dir, prefix, way.new_mode, temp);
+        remove_stale_temporaries(at, prefix);
+        int fd = create_unique(at, prefix, way.new_mode, temp);
         if (fd >= 0)
             (void)::flock(fd, LOCK_EX | LOCK_NB); // a fresh file: nobody else holds it
         return fd;
     }
-    if (snprintf(temp, sizeof temp, "%s", way.temp_name) >= static_cast<int>(sizeof temp)) {
+    if (!at.name(way.temp_name, temp)) {
         errno = ENAMETOOLONG;
         return -1;
     }
     // Whatever sits under the name goes (a stale temporary, the live file's
     // second name, a planted link or FIFO); a directory there is refused.
-    if (::unlinkat(dir, temp, 0) < 0 && errno != ENOENT)
+    if (::unlinkat(at.dir, temp, 0) < 0 && errno != ENOENT)
         return -1;
-    return ::openat(dir, temp, kTempOpen, way.new_mode);
+    return ::openat(at.dir, temp, kTempOpen, way.new_mode);
 }
 
 // The old file's owner first (a change of owner may clear set-id bits), then
@@ -174,13 +199,16 @@ int resolve_links(const char *path, char (&out)[PATH_MAX])
 
 Replaced failed(int err, ReplaceStep step) { return Replaced{err, step}; }
 
-} // namespace
-
-Replaced replace_file_at(int dir, const char *name, const ReplaceWay &way, FillFile fill, void *ctx)
+// Every step but the directory's fsync, which the caller makes on the
+// directory it has.
+Replaced replace_in(const Place &at, const char *name, const ReplaceWay &way, FillFile fill, void *ctx)
 {
+    char target[PATH_MAX];
+    if (!at.name(name, target))
+        return failed(ENAMETOOLONG, ReplaceStep::open);
     struct stat old;
     bool existing = false;
-    if (::fstatat(dir, name, &old, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (::fstatat(at.dir, target, &old, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(old.st_mode)) {
             if (way.link != TargetLink::replace)
                 return failed(ELOOP, ReplaceStep::open);
@@ -195,8 +223,8 @@ Replaced replace_file_at(int dir, const char *name, const ReplaceWay &way, FillF
         return failed(errno, ReplaceStep::open);
     }
 
-    Name temp;
-    Fd tmp(create_temporary(dir, name, way, temp));
+    char temp[PATH_MAX];
+    Fd tmp(create_temporary(at, name, way, temp));
     if (tmp.get() < 0)
         return failed(errno, ReplaceStep::open);
     if (existing && way.keep_mode)
@@ -208,16 +236,25 @@ Replaced replace_file_at(int dir, const char *name, const ReplaceWay &way, FillF
         r = failed(errno, ReplaceStep::flush);
     // Renamed while a unique temporary is still locked, so no other writer
     // takes it for a dead one.
-    else if (::renameat(dir, temp, dir, name) != 0)
+    else if (::renameat(at.dir, temp, at.dir, target) != 0)
         r = failed(errno, ReplaceStep::rename);
-    if (r.err != 0) {
-        (void)::unlinkat(dir, temp, 0);
-        return r;
-    }
-    (void)tmp.close(); // the data is on storage already
-    if (::fsync(dir) != 0)
+    if (r.err != 0)
+        (void)::unlinkat(at.dir, temp, 0);
+    return r; // the temporary is closed here: its data is on storage already
+}
+
+Replaced synced(Replaced r, int dir)
+{
+    if (r.err == 0 && ::fsync(dir) != 0)
         return failed(errno, ReplaceStep::sync_dir);
     return r;
+}
+
+} // namespace
+
+Replaced replace_file_at(int dir, const char *name, const ReplaceWay &way, FillFile fill, void *ctx)
+{
+    return synced(replace_in(Place{dir, ""}, name, way, fill, ctx), dir);
 }
 
 Replaced replace_file(const char *path, const ReplaceWay &way, FillFile fill, void *ctx)
@@ -230,21 +267,23 @@ Replaced replace_file(const char *path, const ReplaceWay &way, FillFile fill, vo
                                                                                               : 0;
     if (err != 0)
         return failed(err, ReplaceStep::open);
+    // where becomes the directory's path with its slash ("" for the current
+    // directory), name the entry in it.
     char *slash = strrchr(where, '/');
-    const char *name = slash != nullptr ? slash + 1 : where;
-    const char *dir_path = ".";
-    if (slash == where)
-        dir_path = "/";
-    else if (slash != nullptr)
-        dir_path = where;
+    char *entry = slash != nullptr ? slash + 1 : where;
+    Name name;
+    if (snprintf(name, sizeof name, "%s", entry) >= static_cast<int>(sizeof name))
+        return failed(ENAMETOOLONG, ReplaceStep::open);
     if (name[0] == '\0')
         return failed(EISDIR, ReplaceStep::open);
-    if (slash != nullptr && slash != where)
-        *slash = '\0'; // where now names the directory; name still points past it
-    Fd dir(::open(dir_path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    *entry = '\0';
+    Replaced r = replace_in(Place{AT_FDCWD, where}, name, way, fill, ctx);
+    if (r.err != 0)
+        return r;
+    Fd dir(::open(where[0] != '\0' ? where : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0)
-        return failed(errno, ReplaceStep::open);
-    return replace_file_at(dir.get(), name, way, fill, ctx);
+        return failed(errno, ReplaceStep::sync_dir);
+    return synced(r, dir.get());
 }
 
 } // namespace vorn::base
