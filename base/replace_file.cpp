@@ -142,10 +142,20 @@ int create_temporary(const Place &at, const char *name, const ReplaceWay &way, c
         Name prefix;
         unique_prefix(name, way.temp_mark, prefix);
         remove_stale_temporaries(at, prefix);
-        int fd = create_unique(at, prefix, way.new_mode, temp);
-        if (fd >= 0)
-            (void)::flock(fd, LOCK_EX | LOCK_NB); // a fresh file: nobody else holds it
-        return fd;
+        for (int i = 0; i < kNameTries; i++) {
+            int fd = create_unique(at, prefix, way.new_mode, temp);
+            if (fd < 0)
+                return -1;
+            // Another writer of the target may have taken the new file for a
+            // dead one's in the moment before it was locked: then it is (or
+            // is about to be) unlinked, and a new name is taken.
+            struct stat st;
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0)
+                return fd;
+            ::close(fd);
+        }
+        errno = EEXIST;
+        return -1;
     }
     if (!at.name(way.temp_name, temp)) {
         errno = ENAMETOOLONG;

@@ -269,6 +269,37 @@ TEST_F(ReplaceFile, a_failed_write_leaves_the_old_file_whole_and_no_temporary)
     EXPECT_EQ(names_in(kDir), std::set<std::string>{});
 }
 
+// Writers of one target at once (two imports, two exports) each replace it
+// whole: none fails, none writes into another's temporary, and the file is
+// always one writer's text.
+TEST_F(ReplaceFile, concurrent_writers_never_fail_or_mix)
+{
+    const std::string texts[] = {std::string(20000, 'a') + "\n", std::string(20000, 'b') + "\n"};
+    put(kTarget, texts[0].c_str());
+    pid_t children[2];
+    for (int i = 0; i < 2; i++) {
+        children[i] = fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0) {
+            for (int k = 0; k < 200; k++)
+                if (replace(kUnique, texts[i].c_str()).err != 0)
+                    _exit(1);
+            _exit(0);
+        }
+    }
+    int torn = 0;
+    for (int k = 0; k < 200; k++) {
+        std::string now = read_file(kTarget);
+        torn += now != texts[0] && now != texts[1];
+    }
+    for (pid_t child : children)
+        EXPECT_EQ(wait_child(child, 60), 0) << "a writer failed";
+    EXPECT_EQ(torn, 0);
+    std::string last = read_file(kTarget);
+    EXPECT_TRUE(last == texts[0] || last == texts[1]);
+    EXPECT_EQ(names_in(kDir), std::set<std::string>{"file.txt"});
+}
+
 TEST_F(ReplaceFile, a_missing_directory_fails_before_anything_is_written)
 {
     Replaced r = replace(kUnique, "new text\n", 0, "/tmp/replace/no/file.txt");
