@@ -121,9 +121,11 @@ int import_daylight_saving(const char *value)
     if (value == nullptr || value[0] == '\0') {
         int err = write_tz(half_hour, hours, nullptr);
         // Only when there is a rule to remove, so that turning daylight saving
-        // off twice puts no complaint of rm on standard error.
-        if (access(VORN_TZ_RULE_FILE, F_OK) == 0)
-            (void)system("rm " VORN_TZ_RULE_FILE);
+        // off twice puts no complaint of rm on standard error. A rule left in
+        // place would come back with the next export.
+        if (access(VORN_TZ_RULE_FILE, F_OK) == 0 && system("rm " VORN_TZ_RULE_FILE) != 0 &&
+            access(VORN_TZ_RULE_FILE, F_OK) == 0 && err == 0)
+            err = EIO;
         return err;
     }
 

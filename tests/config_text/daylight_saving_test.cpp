@@ -164,6 +164,7 @@ TEST_F(DaylightSaving, the_import_reports_a_time_zone_file_it_could_not_write)
         {"rule_file_unwritable", kRule, "1 1 3 2 0 2 11 1 0 2", 0, EISDIR},
         {"tz_file_unwritable", kTz, "1 1 3 2 0 2 11 1 0 2", 0, EISDIR},
         {"tz_file_unwritable_when_off", kTz, "", 0, EISDIR},
+        {"rule_file_not_removed_when_off", kRule, "", 0, EIO},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
