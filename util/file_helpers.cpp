@@ -42,7 +42,6 @@ int positioned(const char *path, const char *mode, long offset, Transfer transfe
 struct Copy {
     const char *data;
     size_t n;
-    bool started;
 };
 
 // Writes the copy to `to` between the paced wrappers' open_fs and, for the
@@ -64,10 +63,9 @@ int write_copy(const char *to, const char *data, size_t n)
     }
     open_fs();
     static constexpr vorn::base::ReplaceWay kWay{vorn::base::TargetLink::follow, 0666, true, nullptr, "copy"};
-    Copy copy{data, n, false};
+    Copy copy{data, n};
     auto fill = [](int fd, void *ctx) {
-        Copy &c = *static_cast<Copy *>(ctx);
-        c.started = true;
+        const Copy &c = *static_cast<const Copy *>(ctx);
         return vorn::base::write_full(fd, c.data, c.n);
     };
     vorn::base::Replaced r = vorn::base::replace_file(to, kWay, fill, &copy);
