@@ -9,6 +9,11 @@ namespace vorn::base {
 
 int open_regular(const char *path, int flags, mode_t mode, Links links)
 {
+    return open_regular_at(AT_FDCWD, path, flags, mode, links);
+}
+
+int open_regular_at(int dir, const char *path, int flags, mode_t mode, Links links, struct stat *st)
+{
     if (path == nullptr) {
         errno = EINVAL;
         return -1;
@@ -18,14 +23,16 @@ int open_regular(const char *path, int flags, mode_t mode, Links links)
     flags = (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     if (links == Links::refuse)
         flags |= O_NOFOLLOW;
-    int fd = ::open(path, flags, mode);
+    int fd = ::openat(dir, path, flags, mode);
     if (fd < 0)
         return -1;
-    struct stat st;
+    struct stat own;
+    if (st == nullptr)
+        st = &own;
     int err = 0;
-    if (::fstat(fd, &st) < 0)
+    if (::fstat(fd, st) < 0)
         err = errno;
-    else if (!S_ISREG(st.st_mode))
+    else if (!S_ISREG(st->st_mode))
         err = EINVAL;
     else if (truncate && ::ftruncate(fd, 0) < 0)
         err = errno;

@@ -1,11 +1,13 @@
 // The library's own opens of the files it reads and writes (configuration
-// files, the time-zone files, the route and resolver copies, the report):
-// none may block on a FIFO or a device, become a controlling terminal, or
-// reach anything but a regular file.
+// files, the parameter image and its lock, the time-zone files, the route and
+// resolver copies, the report, the link speeds): none may block on a FIFO or
+// a device, become a controlling terminal, or reach anything but a regular
+// file.
 #ifndef VORN_BASE_REGULAR_FILE_H
 #define VORN_BASE_REGULAR_FILE_H
 
 #include <stdio.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace vorn::base {
@@ -21,6 +23,10 @@ enum class Links {
 // or -1 with errno set: the open's, or EINVAL for anything but a regular
 // file (which is closed again untouched).
 int open_regular(const char *path, int flags, mode_t mode, Links links);
+
+// The same for path relative to the directory dir (AT_FDCWD: as open_regular),
+// and, when st is given, the opened file's status in it.
+int open_regular_at(int dir, const char *path, int flags, mode_t mode, Links links, struct stat *st = nullptr);
 
 // The same as a stream with fdopen's mode; O_TRUNC in flags truncates only
 // once the file is known to be a regular file. Null with errno set.

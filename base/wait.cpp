@@ -1,5 +1,7 @@
 #include "base/wait.h"
 
+#include "base/regular_file.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -70,11 +72,13 @@ bool worth_retrying(int err)
     }
 }
 
-int open_waiting(const char *path, int flags, mode_t mode, const Deadline &deadline, useconds_t pause_us,
-                 int &err, Pause pause)
+namespace {
+
+template <typename Open>
+int open_retrying(Open open, const Deadline &deadline, useconds_t pause_us, int &err, Pause pause)
 {
     for (;;) {
-        int fd = ::open(path, flags, mode);
+        int fd = open();
         int e = errno;
         if (pause == Pause::after_every)
             ::usleep(pause_us);
@@ -91,6 +95,21 @@ int open_waiting(const char *path, int flags, mode_t mode, const Deadline &deadl
         if (pause == Pause::after_failure)
             ::usleep(pause_us);
     }
+}
+
+} // namespace
+
+int open_waiting(const char *path, int flags, mode_t mode, const Deadline &deadline, useconds_t pause_us,
+                 int &err, Pause pause)
+{
+    return open_retrying([&] { return ::open(path, flags, mode); }, deadline, pause_us, err, pause);
+}
+
+int open_regular_waiting(const char *path, int flags, mode_t mode, const Deadline &deadline, int &err,
+                         struct stat &st)
+{
+    return open_retrying([&] { return open_regular_at(AT_FDCWD, path, flags, mode, Links::refuse, &st); },
+                         deadline, kRetryPauseUs, err, Pause::after_failure);
 }
 
 int lock_waiting(int fd, const Deadline &deadline)

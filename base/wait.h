@@ -7,6 +7,7 @@
 #define VORN_BASE_WAIT_H
 
 #include <stdint.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -49,6 +50,12 @@ enum class Pause {
 // deadline passed.
 int open_waiting(const char *path, int flags, mode_t mode, const Deadline &deadline, useconds_t pause_us,
                  int &err, Pause pause = Pause::after_failure);
+
+// The same for a file of the library's own (the parameter image): each attempt
+// opens as open_regular does, links refused, and leaves the file's status in
+// st. Anything but a regular file fails at once with EINVAL.
+int open_regular_waiting(const char *path, int flags, mode_t mode, const Deadline &deadline, int &err,
+                         struct stat &st);
 
 // Takes an exclusive flock on fd, waiting for its holder until the deadline.
 // Returns 0, or ETIMEDOUT, or the flock's errno.

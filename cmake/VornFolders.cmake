@@ -1,9 +1,12 @@
 # The library's folders: each is an object library, compiled as the shared
 # library is and combined into it, and each declares which other folders it
 # uses. The build checks those arrows before a folder compiles, so a folder
-# cannot reach another's internals by accident (HACKING.md, the folders and their arrows).
+# cannot reach another's internals by accident (HACKING.md, the folders and
+# their arrows), and again on the compiled objects' symbols before the library
+# links.
 
 set(VORN_CHECK_INCLUDES ${CMAKE_CURRENT_LIST_DIR}/check_includes.cmake)
+set(VORN_CHECK_SYMBOLS ${CMAKE_CURRENT_LIST_DIR}/check_symbols.cmake)
 
 # vorn_check_includes(FOLDER TARGETS target... [USES folder...] [INTERNALS header...])
 #   Before the targets compile, every include of FOLDER's files must be the
@@ -57,6 +60,40 @@ function(vorn_library_folder name)
   target_include_directories(${t} PRIVATE $<TARGET_PROPERTY:vorncfg,INCLUDE_DIRECTORIES>)
   target_sources(vorncfg PRIVATE $<TARGET_OBJECTS:${t}>)
   vorn_check_includes(${name} TARGETS ${t} USES ${arg_USES} INTERNALS abi/export.h base/*.h ${arg_INTERNALS})
+  set_property(GLOBAL APPEND PROPERTY VORN_FOLDERS ${name})
+  set_property(GLOBAL PROPERTY VORN_FOLDER_USES_${name} ${arg_USES})
+endfunction()
+
+# vorn_check_folder_symbols()
+#   After the last folder: before vorncfg links, the objects of every folder
+#   may leave undefined only symbols of the folder itself, of base/, of the
+#   folders it USES, of nothing of ours, or exported ones that a public header
+#   the folder may include declares (check_symbols.cmake).
+function(vorn_check_folder_symbols)
+  get_property(folders GLOBAL PROPERTY VORN_FOLDERS)
+  set(content "set(vorn_folders ${folders})\n")
+  set(objects "")
+  foreach(f IN LISTS folders)
+    get_property(uses GLOBAL PROPERTY VORN_FOLDER_USES_${f})
+    string(APPEND content "set(vorn_uses_${f} ${uses})\n"
+      "set(vorn_objects_${f} \"$<JOIN:$<TARGET_OBJECTS:vorn_${f}>,;>\")\n")
+    list(APPEND objects $<TARGET_OBJECTS:vorn_${f}>)
+  endforeach()
+  set(list_file ${PROJECT_BINARY_DIR}/vorn_folder_objects.cmake)
+  file(GENERATE OUTPUT ${list_file} CONTENT "${content}")
+  set(stamp ${PROJECT_BINARY_DIR}/vorn_folder_symbols.checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DFOLDERS=${list_file} -DROOT=${PROJECT_SOURCE_DIR}
+      -DSTAMP=${stamp} -P ${VORN_CHECK_SYMBOLS}
+    DEPENDS ${objects} ${list_file} ${VORN_CHECK_SYMBOLS} ${PROJECT_SOURCE_DIR}/abi/exports.txt
+      ${PROJECT_SOURCE_DIR}/abi/additions.txt
+    COMMENT "Checking the symbols each library folder links to"
+    VERBATIM)
+  add_custom_target(vorn_folder_symbols DEPENDS ${stamp})
+  foreach(f IN LISTS folders)
+    add_dependencies(vorn_folder_symbols vorn_${f})
+  endforeach()
+  add_dependencies(vorncfg vorn_folder_symbols)
 endfunction()
 
 # vorn_link_objects(TARGET FOLDER SOURCE...)

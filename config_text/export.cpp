@@ -251,7 +251,7 @@ VORN_EXPORT int eeprom_export(const char *path)
         freeSectionChain(chain);
         return 1;
     }
-    int saved = save_whole_file(chain, path);
+    int saved = save_whole_file(chain, path, SaveKind::exported);
     freeSectionChain(chain);
     if (saved == 0) {
         vorn::base::log_message(vorn::base::kLogError, "eeprom_export():: cannot save file!!\n");

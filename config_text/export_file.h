@@ -1,6 +1,6 @@
-// Writing an exported configuration so that the path only ever holds a whole
-// file: the unit's passwords and communities are in it, and an engineer may
-// keep an earlier export at the same path.
+// Writing a configuration file so that the path only ever holds a whole file:
+// the unit's passwords and communities are in an export, and an engineer may
+// keep an earlier one at the same path.
 #ifndef VORN_CONFIG_TEXT_EXPORT_FILE_H
 #define VORN_CONFIG_TEXT_EXPORT_FILE_H
 
@@ -15,13 +15,19 @@ namespace vorn::config_text {
 // line, or 0 (logged) when a write failed.
 int save_to_stream(Section *sect, FILE *f);
 
-// Writes the chain to a new file readable by its owner only, in the
-// directory of path, flushes it to storage and renames it over path. Anything
-// at path but a regular file, a link or a directory (a FIFO, a device) is
-// refused. A temporary file that an export killed midway left beside path is
-// removed first. Returns saveToFile's result, or 0 when any step failed: then
-// path is as it was and no temporary file is left.
-int save_whole_file(Section *chain, const char *path);
+enum class SaveKind {
+    exported, // an export: readable by its owner only; a link at path is replaced, never followed
+    saved,    // saveToFile: an existing file's mode and owner are kept, a link at path is followed
+};
+
+// Writes the chain to a new file in the directory of path (of the file a link
+// leads to, for a saved chain), flushes it to storage and renames it over
+// path. Anything at path but a regular file, a link or a directory (a FIFO,
+// a device) is refused. A temporary file that a save killed midway left
+// beside path is removed first. Returns saveToFile's result, or 0 (logged as
+// saveToFile logs) when any step failed: then path is as it was and no
+// temporary file is left.
+int save_whole_file(Section *chain, const char *path, SaveKind kind);
 
 } // namespace vorn::config_text
 

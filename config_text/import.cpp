@@ -11,6 +11,7 @@
 #include "config_text/text_copy.h"
 #include "config_text/time_zone.h"
 #include "store/composite.h"
+#include "store/store_status.h"
 #include "base/log.h"
 
 #include <errno.h>
@@ -95,7 +96,11 @@ int store(const ItemAccess &row, unsigned port, unsigned index, const char *key,
         row.set_field(port, index, record);
         return 1;
     }
-    case Form::daylight: return import_daylight_saving(value);
+    case Form::daylight:
+        // The item counts as written, as a daylight-saving rule always has;
+        // a time-zone file that could not be written is a store that failed.
+        vorn::store::set_status(import_daylight_saving(value));
+        return 1;
     case Form::udp_group: {
         const ItemAccess *field = find_udp_field(key, true);
         return field == nullptr ? 1 : store(*field, port, index, key, value);

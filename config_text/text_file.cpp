@@ -34,23 +34,9 @@ VORN_EXPORT int saveToFile(Section *sect, const char *path)
         vorn::base::log_message(vorn::base::kLogError, "saveToFile(): Section is invalid\n");
         return 0;
     }
-    // A FIFO or a device at the path is refused, never waited on or fed.
-    FILE *f = path != nullptr ? vorn::base::fopen_regular(path, O_WRONLY | O_CREAT | O_TRUNC, 0666, "wb", vorn::base::Links::follow)
-                              : nullptr;
-    if (f == nullptr) {
-        if (path != nullptr && errno == EINVAL)
-            vorn::base::log_message(vorn::base::kLogError, "saveToFile():: %s is not a regular file.\n", path);
-        vorn::base::log_message(vorn::base::kLogError, "saveToFile():: cannot open file!!\n");
-        return 0;
-    }
-    int last = vorn::config_text::save_to_stream(sect, f);
-    // A write buffered in the stream fails only when it is flushed: a failed
-    // close is a failed save, not a success.
-    if (fclose(f) != 0 && last != 0) {
-        vorn::base::log_message(vorn::base::kLogError, "saveToFile():: fwrite() error!!\n");
-        return 0;
-    }
-    return last;
+    // Replaced whole, so that a failed or interrupted save leaves the earlier
+    // file; a FIFO or a device at the path is refused, never waited on or fed.
+    return vorn::config_text::save_whole_file(sect, path, vorn::config_text::SaveKind::saved);
 }
 
 int vorn::config_text::save_to_stream(Section *sect, FILE *f)

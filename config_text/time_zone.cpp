@@ -5,14 +5,13 @@
 
 #include "abi/export.h"
 #include "config_text/time_zone.h"
-#include "base/regular_file.h"
+#include "base/fd.h"
+#include "base/replace_file.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorn::config_text {
@@ -63,53 +62,39 @@ bool read_rule(const char *value, Rule &r)
            in_range(r.start) && in_range(r.end);
 }
 
-// Replaces the file at path with one line (and its line end), whole: the line
-// goes to a fresh temporary beside it, which is flushed and renamed over it.
-// Rewritten in place, the file would be truncated on flash before its new
-// text is written, and a power cut between the two would leave it empty. An
-// existing file's permissions are kept; anything but a regular file at path
-// (a link, a FIFO, a directory) is refused and left alone.
-bool replace_with_line(const char *path, const char *line)
+struct Line {
+    const char *text;
+    size_t len;
+};
+
+// Replaces the file at path with one line (and its line end), whole
+// (base/replace_file.h): rewritten in place, the file would be truncated on
+// flash before its new text is written, and a power cut between the two would
+// leave it empty. Each write has a temporary of its own, so two imports at
+// once never write into one. An existing file's permissions are kept;
+// anything but a regular file at path (a link, a FIFO, a directory) is
+// refused and left alone. Returns 0 or why the file was not replaced.
+int replace_with_line(const char *path, const char *line)
 {
-    char temp[64], text[300];
+    static constexpr vorn::base::ReplaceWay kWay{vorn::base::TargetLink::refuse, 0666, true, nullptr, "new"};
+    char text[300];
     int len = snprintf(text, sizeof text, "%s\n", line);
-    if (len < 0 || static_cast<size_t>(len) >= sizeof text ||
-        snprintf(temp, sizeof temp, "%s.new", path) >= static_cast<int>(sizeof temp))
-        return false;
-    struct stat st;
-    bool existing = lstat(path, &st) == 0;
-    if (existing && !S_ISREG(st.st_mode))
-        return false;
-    (void)unlink(temp); // a temporary a cut left
-    int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    if (existing)
-        (void)fchmod(fd, st.st_mode & 07777);
-    ssize_t put;
-    do
-        put = write(fd, text, static_cast<size_t>(len));
-    while (put < 0 && errno == EINTR);
-    bool ok = put == len && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temp, path) != 0) {
-        (void)unlink(temp);
-        return false;
-    }
-    int dir = open("/jffs2", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)fsync(dir); // the new name is on flash only once the directory is
-        close(dir);
-    }
-    return true;
+    if (len < 0 || static_cast<size_t>(len) >= sizeof text)
+        return ENAMETOOLONG;
+    Line next{text, static_cast<size_t>(len)};
+    auto fill = [](int fd, void *ctx) {
+        const Line &l = *static_cast<const Line *>(ctx);
+        return vorn::base::write_full(fd, l.text, l.len);
+    };
+    return vorn::base::replace_file(path, kWay, fill, &next).err;
 }
 
-bool store_rule(const char *value) { return replace_with_line(VORN_TZ_RULE_FILE, value); }
+int store_rule(const char *value) { return replace_with_line(VORN_TZ_RULE_FILE, value); }
 
 // The TZ text, the bytes the device's "echo TEXT > /jffs2/dst_file.txt" wrote.
 // Every argument is a number; the widest text (all numbers at their extremes)
 // fits.
-void write_tz(bool half_hour, int hours, const Rule *rule)
+int write_tz(bool half_hour, int hours, const Rule *rule)
 {
     char text[256];
     if (rule == nullptr) {
@@ -122,7 +107,7 @@ void write_tz(bool half_hour, int hours, const Rule *rule)
                  hours, daylight, rule->start[0], rule->start[1], rule->start[2], rule->start[3],
                  rule->end[0], rule->end[1], rule->end[2], rule->end[3]);
     }
-    (void)replace_with_line(VORN_TZ_TEXT_FILE, text);
+    return replace_with_line(VORN_TZ_TEXT_FILE, text);
 }
 
 } // namespace
@@ -134,18 +119,23 @@ int import_daylight_saving(const char *value)
     bool half_hour = minutes % 60 != 0;
 
     if (value == nullptr || value[0] == '\0') {
-        write_tz(half_hour, hours, nullptr);
+        int err = write_tz(half_hour, hours, nullptr);
         // Only when there is a rule to remove, so that turning daylight saving
-        // off twice puts no complaint of rm on standard error.
-        if (access(VORN_TZ_RULE_FILE, F_OK) == 0)
-            (void)system("rm " VORN_TZ_RULE_FILE);
-        return 1;
+        // off twice puts no complaint of rm on standard error. A rule left in
+        // place would come back with the next export.
+        if (access(VORN_TZ_RULE_FILE, F_OK) == 0 && system("rm " VORN_TZ_RULE_FILE) != 0 &&
+            access(VORN_TZ_RULE_FILE, F_OK) == 0 && err == 0)
+            err = EIO;
+        return err;
     }
 
+    // A rule that could not be stored gives the standard time alone, and is
+    // what the caller learns first.
     Rule rule;
-    bool complete = store_rule(value) && read_rule(value, rule);
-    write_tz(half_hour, hours, complete ? &rule : nullptr);
-    return 1;
+    int rule_err = store_rule(value);
+    bool complete = rule_err == 0 && read_rule(value, rule);
+    int tz_err = write_tz(half_hour, hours, complete ? &rule : nullptr);
+    return rule_err != 0 ? rule_err : tz_err;
 }
 
 } // namespace vorn::config_text

@@ -12,7 +12,9 @@ namespace vorn::config_text {
 // a link nor anything but a regular file. A rule that does not hold ten
 // numbers, whose month, week, weekday or hour lies outside 1..12, 1..5, 0..6,
 // 0..24, or whose file cannot be written, gives the standard-time text alone.
-// Always returns 1.
+// Returns 0 when both files were written (or the rule file removed), else the
+// errno of the first that could not be: the rule file's, then the TZ text's;
+// EIO when the rule file could not be removed.
 int import_daylight_saving(const char *value);
 
 } // namespace vorn::config_text

@@ -5,6 +5,8 @@
 #include "ring_stp/stp_records.h"
 
 #include "abi/export.h"
+#include "base/fd.h"
+#include "base/regular_file.h"
 #include "store/composite.h"
 #include "vorncfg/ring_stp.h"
 #include "vorncfg/store.h"
@@ -13,7 +15,6 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorn::ring_stp {
@@ -100,17 +101,11 @@ const char *const kSpeedFiles[kPorts] = {"/sys/class/net/eth0/speed", "/sys/clas
 SpeedClass speed_class(uint8_t port)
 {
     // Never blocking, and only a regular file (as sysfs gives it) is read.
-    int fd = ::open(kSpeedFiles[port], O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    vorn::base::Fd fd(vorn::base::open_regular(kSpeedFiles[port], O_RDONLY, 0, vorn::base::Links::follow));
+    if (fd.get() < 0)
         return kOther;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return kOther;
-    }
     char text[16] = {};
-    ssize_t n = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
+    ssize_t n = ::read(fd.get(), text, sizeof text - 1);
     if (n <= 0)
         return kOther;
     char *end = nullptr;

@@ -9,11 +9,12 @@
 //      open it, stopping every write;
 //   2. reads the current image (and any tail beyond it) under the lock, so no
 //      other writer's update is lost;
-//   3. writes the patched image plus the old tail to a temporary file created
-//      fresh in the same directory (a stale one, or anything planted under its
-//      name, is removed first and never followed), fsyncs it so its data is on
-//      flash before its name is, renames it over the parameter file and fsyncs
-//      the directory, so that a write that returned survives a power cut.
+//   3. replaces the file whole (base/replace_file.h) with the patched image
+//      plus the old tail: a temporary file created fresh in the same
+//      directory (a stale one, or anything planted under its name, is removed
+//      first and never followed), fsynced so its data is on flash before its
+//      name is, renamed over the parameter file, and the directory fsynced, so
+//      that a write that returned survives a power cut.
 //      rename() is atomic: a reader opens either the old inode or the new
 //      one, and a writer that dies or fails before the rename leaves the old
 //      image in place.
@@ -28,6 +29,9 @@
 
 #include "store/param_batch.h"
 #include "store/store_status.h"
+#include "base/fd.h"
+#include "base/regular_file.h"
+#include "base/replace_file.h"
 #include "base/wait.h"
 
 #include <errno.h>
@@ -39,13 +43,15 @@
 
 namespace vorn::store {
 
+using vorn::base::Fd;
+using vorn::base::Links;
+using vorn::base::read_full;
+using vorn::base::write_full;
+
 namespace {
 
 // Owner only: the image holds account and mail secrets.
 constexpr mode_t kNewFileMode = 0600;
-// Every open of the image or the lock: never through a link, never blocking
-// on a FIFO or a device, never becoming its controlling terminal.
-constexpr int kSafeOpen = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 // A long tail is copied in large pieces: each write is one flash transaction.
 constexpr size_t kTailChunk = 16384;
 
@@ -56,42 +62,10 @@ bool in_image(uint32_t offset, size_t len)
     return offset <= kImageSize && len <= kImageSize - offset;
 }
 
-// Closes fd on every way out of a scope.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return fd_; }
-    // Closes now and returns the close's errno (0 when it succeeded).
-    int close()
-    {
-        int rc = ::close(fd_);
-        fd_ = -1;
-        return rc == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
-
 int fail(int code)
 {
     set_status(code);
     return code;
-}
-
-// 0 for a regular file, EINVAL for anything else (FIFO, device, directory).
-int check_regular(int fd, struct stat &st)
-{
-    if (::fstat(fd, &st) < 0)
-        return errno;
-    return S_ISREG(st.st_mode) ? 0 : EINVAL;
 }
 
 // Whoever can open the lock file can take a shared lock on it and so stop
@@ -106,40 +80,6 @@ int keep_lock_private(int fd, const struct stat &st)
     if (st.st_uid == ::geteuid())
         return ::fchmod(fd, kNewFileMode) == 0 ? 0 : errno;
     return (st.st_mode & 0066) != 0 ? EPERM : 0;
-}
-
-// Reads up to n bytes; a short file leaves the rest as the caller set it.
-// Returns 0 or the read's errno.
-int read_full(int fd, uint8_t *buf, size_t n, size_t &got)
-{
-    got = 0;
-    while (got < n) {
-        ssize_t r = ::read(fd, buf + got, n - got);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0)
-            return errno;
-        if (r == 0)
-            break;
-        got += static_cast<size_t>(r);
-    }
-    return 0;
-}
-
-int write_full(int fd, const uint8_t *buf, size_t n)
-{
-    size_t put = 0;
-    while (put < n) {
-        ssize_t w = ::write(fd, buf + put, n - put);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w < 0)
-            return errno;
-        if (w == 0)
-            return EIO;
-        put += static_cast<size_t>(w);
-    }
-    return 0;
 }
 
 // Loads the image from an open parameter file; missing bytes count as zero.
@@ -173,13 +113,14 @@ int open_for_read(int &fd, bool &missing)
     vorn::base::Deadline deadline;
     missing = false;
     int err = 0;
-    fd = vorn::base::open_waiting(kParamFile, O_RDONLY | O_CREAT | kSafeOpen, kNewFileMode, deadline, vorn::base::kRetryPauseUs, err);
+    struct stat st;
+    fd = vorn::base::open_regular_waiting(kParamFile, O_RDONLY | O_CREAT, kNewFileMode, deadline, err, st);
     if (fd >= 0)
         return 0;
     if (err != EACCES && err != EPERM && err != EROFS)
         return err;
     // The directory refuses a new file; an existing one may still be read.
-    fd = ::open(kParamFile, O_RDONLY | kSafeOpen);
+    fd = vorn::base::open_regular(kParamFile, O_RDONLY, 0, Links::refuse);
     if (fd >= 0)
         return 0;
     if (errno == ENOENT) {
@@ -189,40 +130,26 @@ int open_for_read(int &fd, bool &missing)
     return errno;
 }
 
-// Writes image and tail to a fresh temporary file and renames it over the
-// parameter file. Returns 0 or why the new image is not in place.
-int replace_image(int dir, int cur, const struct stat &st, const uint8_t *image)
+struct NewImage {
+    int cur;              // the old file, standing right after the image
+    const uint8_t *image;
+};
+
+// The patched image and the old file's tail, to a fresh temporary that is
+// renamed over the parameter file (base/replace_file.h). The temporary's
+// fixed name is the one the unit's tools and a cut may leave.
+int replace_image(int dir, int cur, const uint8_t *image)
 {
-    const char *temp = name_in_dir(kParamTemp);
-    // Whatever sits under the temporary's name (a stale temporary, a planted
-    // link or FIFO) goes; a directory there is refused.
-    if (::unlinkat(dir, temp, 0) < 0 && errno != ENOENT)
-        return errno;
-    Fd tmp(::openat(dir, temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode));
-    if (tmp.get() < 0)
-        return errno;
-    // Keep the permissions (and, where we may, the owner) that the device's
-    // other programs gave the file.
-    if ((st.st_mode & 07777) != kNewFileMode)
-        (void)::fchmod(tmp.get(), st.st_mode & 07777);
-    if (st.st_uid != ::geteuid())
-        (void)!::fchown(tmp.get(), st.st_uid, st.st_gid); // succeeds for root only
-    int err = write_full(tmp.get(), image, kImageSize);
-    if (err == 0)
-        err = copy_tail(cur, tmp.get());
-    if (err == 0 && ::fsync(tmp.get()) < 0)
-        err = errno;
-    int closed = tmp.close();
-    if (err == 0)
-        err = closed;
-    if (err == 0 && ::renameat(dir, temp, dir, name_in_dir(kParamFile)) < 0)
-        err = errno;
-    if (err != 0) {
-        ::unlinkat(dir, temp, 0);
-        return err;
-    }
-    // The new name is on flash only once the directory is.
-    return ::fsync(dir) < 0 ? errno : 0;
+    const vorn::base::ReplaceWay way{vorn::base::TargetLink::refuse, kNewFileMode, true, name_in_dir(kParamTemp),
+                                     nullptr};
+    NewImage next{cur, image};
+    auto fill = [](int fd, void *ctx) {
+        const NewImage &n = *static_cast<const NewImage *>(ctx);
+        if (int e = vorn::base::write_full(fd, n.image, kImageSize))
+            return e;
+        return copy_tail(n.cur, fd);
+    };
+    return vorn::base::replace_file_at(dir, name_in_dir(kParamFile), way, fill, &next).err;
 }
 
 } // namespace
@@ -237,9 +164,6 @@ bool image_load(uint8_t *image)
         memset(image, 0, kImageSize);
     } else {
         Fd fd(raw);
-        struct stat st;
-        if (int err = check_regular(fd.get(), st))
-            return fail(err) == 0;
         if (int err = load_image(fd.get(), image))
             return fail(err) == 0;
     }
@@ -255,22 +179,24 @@ bool image_rewrite(ImageEdit edit, void *ctx)
     if (dir.get() < 0)
         return fail(err) == 0;
     struct stat st;
-    Fd lock(::openat(dir.get(), name_in_dir(kParamLock), O_RDONLY | O_CREAT | kSafeOpen, kNewFileMode));
+    Fd lock(vorn::base::open_regular_at(dir.get(), name_in_dir(kParamLock), O_RDONLY | O_CREAT, kNewFileMode,
+                                        Links::refuse, &st));
     if (lock.get() < 0)
         return fail(errno) == 0;
-    if ((err = check_regular(lock.get(), st)) || (err = keep_lock_private(lock.get(), st)) ||
+    if ((err = keep_lock_private(lock.get(), st)) ||
         (err = vorn::base::lock_waiting(lock.get(), deadline)))
         return fail(err) == 0;
     // Writable, as an in-place write would need it: a file its owner made
     // read-only, or another user's file, is refused rather than replaced.
-    Fd cur(::openat(dir.get(), name_in_dir(kParamFile), O_RDWR | O_CREAT | kSafeOpen, kNewFileMode));
+    Fd cur(vorn::base::open_regular_at(dir.get(), name_in_dir(kParamFile), O_RDWR | O_CREAT, kNewFileMode,
+                                       Links::refuse));
     if (cur.get() < 0)
         return fail(errno) == 0;
     uint8_t image[kImageSize];
-    if ((err = check_regular(cur.get(), st)) || (err = load_image(cur.get(), image)))
+    if ((err = load_image(cur.get(), image)))
         return fail(err) == 0;
     edit(image, ctx);
-    return fail(replace_image(dir.get(), cur.get(), st, image)) == 0;
+    return fail(replace_image(dir.get(), cur.get(), image)) == 0;
 }
 
 bool param_read(uint32_t offset, void *dst, size_t len)

@@ -4,8 +4,11 @@
 #include <vorncfg/util.h>
 
 #include "abi/export.h"
+#include "base/fd.h"
+#include "base/replace_file.h"
 
 #include <stdio.h>
+#include <sys/stat.h>
 #include <syslog.h>
 #include <unistd.h>
 
@@ -34,6 +37,43 @@ int positioned(const char *path, const char *mode, long offset, Transfer transfe
     if (fclose(f) != 0 && result == 0)
         result = 3;  // a buffered write that fails on flush is a short write
     return result;
+}
+
+struct Copy {
+    const char *data;
+    size_t n;
+};
+
+// Writes the copy to `to` between the paced wrappers' open_fs and, for the
+// caller, close_fs: 0 done, 6 cannot open, 7 short write. A file at `to` (or
+// at the end of the links there) is replaced whole, so that a failed copy
+// leaves the earlier file; a device is written in place, as a device takes
+// writes.
+int write_copy(const char *to, const char *data, size_t n)
+{
+    struct stat st;
+    if (::stat(to, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        FILE *out = safe_fopen(to, "w");
+        if (out == nullptr)
+            return 6;
+        // A buffered write reports a full device only when flushed.
+        bool written = fwrite(data, 1, n, out) == n && fflush(out) == 0;
+        (void)fclose(out);
+        return written ? 0 : 7;
+    }
+    open_fs();
+    static constexpr vorn::base::ReplaceWay kWay{vorn::base::TargetLink::follow, 0666, true, nullptr, "copy"};
+    Copy copy{data, n};
+    auto fill = [](int fd, void *ctx) {
+        const Copy &c = *static_cast<const Copy *>(ctx);
+        return vorn::base::write_full(fd, c.data, c.n);
+    };
+    vorn::base::Replaced r = vorn::base::replace_file(to, kWay, fill, &copy);
+    if (r.failed == vorn::base::ReplaceStep::open)
+        return 6;
+    // The copy is whole in place once renamed, whether or not the directory
+    // reached storage: a copy never promised more.
+    return r.err == 0 || r.failed == vorn::base::ReplaceStep::sync_dir ? 0 : 7;
 }
 
 } // namespace
@@ -117,17 +157,17 @@ VORN_EXPORT int file_copy(const char *from, const char *to)
         return 5;
     }
     fclose(in);
-    FILE *out = safe_fopen(to, "w");
-    if (out == nullptr) {
-        syslog(LOG_EMERG, "file_copy:cannot open tofile %s", to != nullptr ? to : "");
+    if (to == nullptr) {
+        syslog(LOG_EMERG, "file_copy:cannot open tofile %s", "");
         return 6;
     }
-    // A buffered write reports a full disk only when flushed.
-    if (fwrite(buffer, 1, n, out) != n || fflush(out) != 0) {
-        syslog(LOG_EMERG, "file_copy:cannot read tofile %s size=%d", to, static_cast<int>(size));
-        safe_fclose(out);
-        return 7;
+    int result = write_copy(to, buffer, n);
+    if (result == 6) {
+        syslog(LOG_EMERG, "file_copy:cannot open tofile %s", to);
+        return 6;
     }
-    safe_fclose(out);
-    return 0;
+    if (result == 7)
+        syslog(LOG_EMERG, "file_copy:cannot read tofile %s size=%d", to, static_cast<int>(size));
+    close_fs();
+    return result;
 }

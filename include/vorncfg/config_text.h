@@ -96,10 +96,12 @@ void showAllValue(Section *sect);
 /* ---- the text file ------------------------------------------------------ */
 
 /** Writes the chain as "[name]" lines, "key=value" lines and one empty line
- * after each section, creating or truncating path. Returns the byte length of
- * the last section or item line written, or 0 on failure (logged), also for
- * anything at path but a regular file (a FIFO, a device), which is refused
- * before it is written. */
+ * after each section, replacing the file at path whole (a new file beside it,
+ * flushed to storage and renamed over it; an existing file's mode and owner
+ * are kept, a link leads to the file replaced). Returns the byte length of
+ * the last section or item line written, or 0 on failure (logged): path then
+ * holds what it held before. Anything at path but a regular file (a FIFO, a
+ * device) is refused before it is written. */
 int saveToFile(Section *sect, const char *path);
 /** Reads path into a new chain. Returns the last section read (a handle to the
  * chain), or null when none was read or the file cannot be opened (logged):
@@ -212,7 +214,9 @@ int vorn_import_walk(Section *sect, vorn_import_visit visit, void *ctx);
 /** Parses value (at most 127 characters) into the setter of item key of
  * section. Returns 1 when written or not an item the import writes, 0 when
  * the value is rejected or an argument is null (nothing written), or when its
- * store could not be written (vorn_store_status() says why). */
+ * store could not be written (vorn_store_status() says why; for
+ * enable_daylight_saving_time, the time-zone files VORN_TZ_RULE_FILE and
+ * VORN_TZ_TEXT_FILE are its store). */
 int eeprom_import_write_data(const char *section, const char *key, char *value);
 
 /* ---- time zone ----------------------------------------------------------- */

@@ -181,10 +181,13 @@ int file_write(const char *path, long offset, const void *buf, size_t n);
 /** Reads n bytes at byte offset of path into buf. Returns 0, 1 cannot open,
  * 2 cannot seek, 3 short read (beyond the end of the file). */
 int file_read(const char *path, void *buf, long offset, size_t n);
-/** Copies the whole file from (1..102399 bytes) to to (created or truncated),
- * reporting failures to the system log at emergency level. Returns 0, 1 cannot
- * open from, 2/4 cannot seek, 3 size out of range, 5 short read, 6 cannot open
- * to (not created), 7 short write. */
+/** Copies the whole file from (1..102399 bytes) to to, reporting failures to
+ * the system log at emergency level. The file at to (or at the end of its
+ * links) is replaced whole: the copy goes to a new file beside it, flushed to
+ * storage and renamed over it, an existing file's mode and owner kept; a
+ * device at to is written in place. Returns 0, 1 cannot open from, 2/4 cannot
+ * seek, 3 size out of range, 5 short read, 6 cannot open to (not created),
+ * 7 short write (to holds what it held before, a device aside). */
 int file_copy(const char *from, const char *to);
 
 /* ---- switch shell -------------------------------------------------------- */

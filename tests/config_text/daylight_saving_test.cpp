@@ -4,11 +4,13 @@
 #include "tests/support/capture.h"
 #include "tests/support/unit.h"
 
+#include <vorncfg/config_text.h>
 #include <vorncfg/store.h>
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <errno.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,9 +106,9 @@ TEST_F(DaylightSaving, files_for_each_rule)
         reset_unit();
         write_file(kRule, Bytes{'o', 'l', 'd', '\n'});
         set_city_index(c.city);
-        int result = 0;
+        int result = -1;
         auto out = capture([&] { result = import_daylight_saving(c.value); });
-        EXPECT_EQ(result, 1);
+        EXPECT_EQ(result, 0);
         EXPECT_EQ(read_file(kTz), c.tz);
         EXPECT_EQ(exists(kRule), c.rule != nullptr);
         if (c.rule != nullptr) {
@@ -121,7 +123,7 @@ TEST_F(DaylightSaving, null_value_turns_daylight_saving_off)
 {
     set_city_index(46);
     write_file(kRule, Bytes{'x', '\n'});
-    EXPECT_EQ(import_daylight_saving(nullptr), 1);
+    EXPECT_EQ(import_daylight_saving(nullptr), 0);
     EXPECT_EQ(read_file(kTz), "CST-8\n");
     EXPECT_FALSE(exists(kRule));
 }
@@ -137,12 +139,51 @@ TEST_F(DaylightSaving, off_without_a_rule_file_is_quiet)
     EXPECT_EQ(out.err, "");
 }
 
-TEST_F(DaylightSaving, unwritable_rule_file_gives_standard_time)
+TEST_F(DaylightSaving, unwritable_rule_file_gives_standard_time_and_says_why)
 {
     set_city_index(36);
-    ASSERT_EQ(::mkdir(kRule, 0755), 0); // fopen of a directory for writing fails
-    EXPECT_EQ(import_daylight_saving("1 1 3 5 0 2 9 4 0 2"), 1);
+    ASSERT_EQ(::mkdir(kRule, 0755), 0); // a directory is never replaced
+    EXPECT_EQ(import_daylight_saving("1 1 3 5 0 2 9 4 0 2"), EISDIR);
     EXPECT_EQ(read_file(kTz), "CST-3:30\n");
+}
+
+// Through the import's entry: the item counts as written only when both files
+// were, and a file that could not be written stops the import as a store that
+// could not be written does, with the reason in the store status.
+TEST_F(DaylightSaving, the_import_reports_a_time_zone_file_it_could_not_write)
+{
+    struct Case {
+        const char *name;
+        const char *dir; // made a directory before the import, or null
+        const char *value;
+        int result;
+        int status;
+    };
+    const Case cases[] = {
+        {"both_written", nullptr, "1 1 3 2 0 2 11 1 0 2", 1, 0},
+        {"rule_file_unwritable", kRule, "1 1 3 2 0 2 11 1 0 2", 0, EISDIR},
+        {"tz_file_unwritable", kTz, "1 1 3 2 0 2 11 1 0 2", 0, EISDIR},
+        {"tz_file_unwritable_when_off", kTz, "", 0, EISDIR},
+        {"rule_file_not_removed_when_off", kRule, "", 0, EIO},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_unit();
+        set_city_index(46);
+        if (c.dir != nullptr) {
+            ASSERT_EQ(::mkdir(c.dir, 0755), 0);
+        }
+        char value[128] = {};
+        strcpy(value, c.value);
+        int result = -1;
+        auto out = capture([&] {
+            result = eeprom_import_write_data("Daylight Saving Setting", "enable_daylight_saving_time", value);
+        });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(vorn_store_status(), c.status);
+        if (c.dir != nullptr)
+            ::rmdir(c.dir);
+    }
 }
 
 TEST_F(DaylightSaving, timezone_text_is_rewritten_whole)
@@ -217,9 +258,9 @@ TEST_F(DaylightSaving, links_and_fifos_at_the_time_zone_files_are_refused)
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::alarm(20);
-            _exit(import_daylight_saving("1 1 3 2 0 2 11 1 0 2") == 1 ? 0 : 1);
+            _exit(import_daylight_saving("1 1 3 2 0 2 11 1 0 2") == (p.fifo ? EINVAL : ELOOP) ? 0 : 1);
         }
-        EXPECT_EQ(wait_child(child, 5), 0) << "the import blocked or failed";
+        EXPECT_EQ(wait_child(child, 5), 0) << "the import blocked or did not say why it failed";
         EXPECT_EQ(read_file(target), "keep\n");
         if (p.tz != nullptr) {
             EXPECT_EQ(read_file(kTz), p.tz);

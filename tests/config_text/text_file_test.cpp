@@ -2,6 +2,7 @@
 // of well-formed, malformed and over-long input.
 #include "tests/config_text/chain_text.h"
 #include "tests/support/capture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/unit.h"
 #include "config_text/text_load.h"
 
@@ -9,8 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace std::string_literals;
 using namespace vorn::test;
@@ -54,6 +61,62 @@ TEST_F(TextFile, save_failures_return_0_with_their_messages)
     EXPECT_EQ(stderr_of([&] { EXPECT_EQ(saveToFile(s, "/dev/full"), 0); }),
               "error: saveToFile():: /dev/full is not a regular file.\n"
               "error: saveToFile():: cannot open file!!\n");
+    freeSectionChain(s);
+}
+
+// Names in dir that an interrupted save of NAME there could leave.
+std::vector<std::string> temporaries_in(const char *dir)
+{
+    std::vector<std::string> found;
+    if (DIR *d = opendir(dir)) {
+        while (struct dirent *e = readdir(d))
+            if (strstr(e->d_name, ".export-") != nullptr)
+                found.push_back(e->d_name);
+        closedir(d);
+    }
+    return found;
+}
+
+// A save replaces the file whole: the old file is never truncated or written
+// (a reader that has it open keeps reading it), its mode is kept, and a link
+// at the path leads to the file replaced, as a write through it did.
+TEST_F(TextFile, save_replaces_the_file_whole_keeping_its_mode_and_links)
+{
+    Section *s = createSection("A", createItem("x", "1", nullptr), nullptr);
+    put("/tmp/cfg.txt", "[old]\n\n");
+    ASSERT_EQ(chmod("/tmp/cfg.txt", 0640), 0);
+    ASSERT_EQ(symlink("/tmp/cfg.txt", "/tmp/cfg-link.txt"), 0);
+    int held = open("/tmp/cfg.txt", O_RDONLY);
+    ASSERT_GE(held, 0);
+    EXPECT_EQ(saveToFile(s, "/tmp/cfg-link.txt"), 4);
+    EXPECT_EQ(read_file("/tmp/cfg.txt"), "[A]\nx=1\n\n");
+    char old[16] = {};
+    EXPECT_EQ(pread(held, old, sizeof old - 1, 0), 7);
+    EXPECT_STREQ(old, "[old]\n\n");
+    close(held);
+    struct stat st;
+    ASSERT_EQ(lstat("/tmp/cfg-link.txt", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat("/tmp/cfg.txt", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(temporaries_in("/tmp"), std::vector<std::string>{});
+    unlink("/tmp/cfg-link.txt");
+    freeSectionChain(s);
+}
+
+TEST_F(TextFile, a_save_whose_write_fails_leaves_the_earlier_file_and_no_temporary)
+{
+    std::string value(127, 'V');
+    Section *s = createSection("A", createItem("x", value.c_str(), nullptr), nullptr);
+    put("/tmp/cfg.txt", "[old]\n\n");
+    std::string err;
+    {
+        FileSizeLimit limit(64); // the new file stops after 64 bytes
+        err = stderr_of([&] { EXPECT_EQ(saveToFile(s, "/tmp/cfg.txt"), 0); });
+    }
+    EXPECT_EQ(err, "error: saveToFile():: fwrite() error!!\n");
+    EXPECT_EQ(read_file("/tmp/cfg.txt"), "[old]\n\n");
+    EXPECT_EQ(temporaries_in("/tmp"), std::vector<std::string>{});
     freeSectionChain(s);
 }
 

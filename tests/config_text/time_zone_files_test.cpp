@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 using namespace vorn::test;
 using vorn::config_text::import_daylight_saving;
@@ -33,6 +35,20 @@ const File kFiles[] = {
 };
 
 std::string text(const char *s) { return s; }
+
+// The names in /jffs2 that a write of path's file may use for its temporary.
+std::vector<std::string> temporaries_of(const char *path)
+{
+    std::string prefix = std::string(".") + (strrchr(path, '/') + 1) + ".new-";
+    std::vector<std::string> found;
+    DIR *d = opendir("/jffs2");
+    while (struct dirent *e = d != nullptr ? readdir(d) : nullptr)
+        if (strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
+            found.push_back(e->d_name);
+    if (d != nullptr)
+        closedir(d);
+    return found;
+}
 
 std::string read_at_start(int fd)
 {
@@ -54,12 +70,12 @@ TEST_F(TimeZoneFiles, the_import_replaces_each_file_whole_and_clears_what_a_cut_
         held[i] = open(f.path, O_RDONLY);
         ASSERT_GE(held[i], 0);
     }
-    // Beside one a torn temporary, beside the other the temporary's name on
+    // Beside one a torn temporary, beside the other a temporary's name on
     // the file itself (a cut inside JFFS2's rename).
-    write_file(std::string(kFiles[0].path) + ".new", Bytes{'1', ' '});
-    ASSERT_EQ(link(kFiles[1].path, (std::string(kFiles[1].path) + ".new").c_str()), 0);
+    write_file("/jffs2/.tz_file.txt.new-Torn01", Bytes{'1', ' '});
+    ASSERT_EQ(link(kFiles[1].path, "/jffs2/.dst_file.txt.new-Cut002"), 0);
 
-    EXPECT_EQ(import_daylight_saving("1 1 3 2 0 2 11 1 0 2"), 1);
+    EXPECT_EQ(import_daylight_saving("1 1 3 2 0 2 11 1 0 2"), 0);
 
     for (int i = 0; i < 2; i++) {
         const File &f = kFiles[i];
@@ -71,7 +87,7 @@ TEST_F(TimeZoneFiles, the_import_replaces_each_file_whole_and_clears_what_a_cut_
         ASSERT_EQ(stat(f.path, &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0640u) << "the file's permissions are kept";
         EXPECT_EQ(st.st_nlink, 1u);
-        EXPECT_NE(lstat((std::string(f.path) + ".new").c_str(), &st), 0) << "a temporary is left";
+        EXPECT_EQ(temporaries_of(f.path), std::vector<std::string>{}) << "a temporary is left";
     }
 }
 

@@ -450,10 +450,13 @@ int cost(const Workload &w, uint64_t seed, uint64_t count)
 bool expected_name(const char *name)
 {
     static const char *const names[] = {"user_parameter.txt", "user_parameter.txt.lock", "user_parameter.txt.new",
-                                        "tz_file.txt",        "tz_file.txt.new",         "dst_file.txt",
-                                        "dst_file.txt.new"};
+                                        "tz_file.txt", "dst_file.txt"};
     for (const char *n : names)
         if (strcmp(n, name) == 0)
+            return true;
+    // A time-zone file's own temporary, ".NAME.new-" and six random characters.
+    for (const char *prefix : {".tz_file.txt.new-", ".dst_file.txt.new-"})
+        if (strncmp(name, prefix, strlen(prefix)) == 0 && strlen(name) == strlen(prefix) + 6)
             return true;
     return false;
 }

@@ -37,7 +37,6 @@ constexpr char kSource[] = "/tmp/source.txt";
 // Sets a parameter-image value and both time-zone files.
 constexpr char kImport[] = "[DNS]\n[COM1]\ncom_link_mode=Server\ncom_baud_rate=9600\n"
                            "[Daylight Saving Setting]\nenable_daylight_saving_time=1 1 3 2 0 2 11 1 0 2\n";
-constexpr char kInPlace[] = "rewrites in place until the replace helper lands";
 
 // One journal line: "OP PATH [WORD...]", the last word "ok" or "failed ERRNO"
 // for a call that can fail.
@@ -163,7 +162,6 @@ struct Writer {
     const char *name;
     std::vector<std::string> targets;
     std::function<bool()> write; // true when the writer reports success
-    const char *skip;            // why the row cannot pass yet, or nullptr
 };
 
 void PrintTo(const Writer &w, std::ostream *os) { *os << w.name; }
@@ -172,30 +170,30 @@ const Writer kWriters[] = {
     {"parameter set", {kImage}, [] {
          set_baud_rate(1, 7);
          return vorn_store_status() == 0;
-     }, nullptr},
+     }},
     {"batch commit", {kImage}, [] {
          vorn_batch_begin();
          set_baud_rate(1, 5);
          set_parity(2, 1);
          return vorn_batch_commit() == 0;
-     }, nullptr},
+     }},
     {"eeprom_export", {"/jffs2/export.txt"}, [] {
          int rc = -1;
          capture([&] { rc = eeprom_export("/jffs2/export.txt"); });
          return rc > 1; // the length of the last line saved
-     }, nullptr},
+     }},
     {"eeprom_import", {kImage, kRule, kTz}, [] {
          write_file(kSource, Bytes(kImport, kImport + sizeof kImport - 1));
          int rc = -1;
          capture([&] { rc = eeprom_import(kSource); });
          return rc == 0;
-     }, nullptr},
-    {"restore_default", {kImage}, [] { return restore_default() == 0; }, nullptr},
+     }},
+    {"restore_default", {kImage}, [] { return restore_default() == 0; }},
     {"restore_default2", {kImage}, [] {
          int rc = -1;
          capture([&] { rc = restore_default2(); });
          return rc == 0;
-     }, nullptr},
+     }},
     {"saveToFile", {"/jffs2/saved.txt"}, [] {
          const std::string text = "[DNS]\nserver=192.0.2.1\n";
          write_file(kSource, Bytes(text.begin(), text.end()));
@@ -203,11 +201,11 @@ const Writer kWriters[] = {
          int rc = chain != nullptr ? saveToFile(chain, "/jffs2/saved.txt") : 0;
          freeSectionChain(chain);
          return rc > 0;
-     }, kInPlace},
+     }},
     {"file_copy", {"/jffs2/copy.txt"}, [] {
          write_file(kSource, Bytes{'c', 'o', 'p', 'y', '\n'});
          return file_copy(kSource, "/jffs2/copy.txt") == 0;
-     }, kInPlace},
+     }},
 };
 
 class FlashWriteOrder : public UnitTest, public ::testing::WithParamInterface<Writer> {
@@ -231,8 +229,6 @@ protected:
 TEST_P(FlashWriteOrder, replaces_each_target_whole_and_durably)
 {
     const Writer &w = GetParam();
-    if (w.skip != nullptr)
-        GTEST_SKIP() << w.skip;
     set_city_index(46);
     // Bytes beyond the image, which an image writer copies after the image.
     set_param_file(Bytes(kImageBytes + 100, 0));

@@ -1,12 +1,16 @@
 // File helpers: positioned read and write, existence, the paced wrappers and
 // the whole-file copy with its system-log reports.
+#include "tests/support/file_size_limit.h"
 #include "tests/support/unit.h"
 
 #include <vorncfg/util.h>
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <string.h>
 
 #include <chrono>
 #include <functional>
@@ -184,6 +188,61 @@ TEST_F(FileHelpers, copy_takes_up_to_102399_bytes)
     write_file("/tmp/src", {'x'});
     EXPECT_EQ(file_copy("/tmp/src", "/web/dst"), 0) << "an existing destination is truncated";
     EXPECT_EQ(read_file("/web/dst"), "x");
+}
+
+std::vector<std::string> names_in(const char *dir)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(dir)) {
+        while (struct dirent *e = readdir(d))
+            if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+// The copy replaces its destination whole: the old file is never truncated
+// or written (a reader that has it open keeps reading it), its mode is kept,
+// and a link at the destination leads to the file replaced.
+TEST_F(FileHelpers, copy_replaces_the_destination_whole_keeping_its_mode_and_links)
+{
+    write_file("/tmp/src", {'n', 'e', 'w'});
+    write_file("/web/dst", {'o', 'l', 'd', '!'});
+    ASSERT_EQ(chmod("/web/dst", 0640), 0);
+    ASSERT_EQ(symlink("/web/dst", "/web/link"), 0);
+    int held = open("/web/dst", O_RDONLY);
+    ASSERT_GE(held, 0);
+    EXPECT_EQ(file_copy("/tmp/src", "/web/link"), 0);
+    EXPECT_EQ(read_file("/web/dst"), "new");
+    char old[8] = {};
+    EXPECT_EQ(pread(held, old, sizeof old - 1, 0), 4);
+    EXPECT_STREQ(old, "old!");
+    close(held);
+    struct stat st;
+    ASSERT_EQ(lstat("/web/link", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat("/web/dst", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    unlink("/web/link");
+    EXPECT_EQ(names_in("/web"), std::vector<std::string>{"dst"});
+}
+
+TEST_F(FileHelpers, a_copy_whose_write_fails_leaves_the_earlier_file_and_no_temporary)
+{
+    write_file("/tmp/src", pattern(5000));
+    write_file("/web/dst", {'o', 'l', 'd', '!'});
+    int result;
+    {
+        FileSizeLimit limit(1000); // the new file stops after 1000 bytes
+        g_close_fs_calls = 0;
+        result = file_copy("/tmp/src", "/web/dst");
+    }
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(g_close_fs_calls, 1);
+    EXPECT_EQ(syslog_messages(1), std::vector<std::string>{"file_copy:cannot read tofile /web/dst size=5000"});
+    EXPECT_EQ(read_file("/web/dst"), "old!");
+    EXPECT_EQ(names_in("/web"), std::vector<std::string>{"dst"});
 }
 
 struct CopyFault {
