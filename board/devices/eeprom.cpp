@@ -4,6 +4,7 @@
 // and a positioning to be interrupted as by a signal.
 #include "board/control.h"
 #include "board/core.h"
+#include "board/paths.h"
 
 #include <errno.h>
 #include <stdint.h>
@@ -40,7 +41,7 @@ bool ioctl(int fd, unsigned long request, void *arg, int *rc)
 }
 
 const Device kEeprom = {
-    "eeprom", "/dev/vorn_eeprom", refuse_open, nullptr, nullptr, nullptr, ioctl, nullptr, nullptr, nullptr,
+    "eeprom", VORN_BOARD_EEPROM_AT, refuse_open, nullptr, nullptr, nullptr, ioctl, nullptr, nullptr, nullptr,
     nullptr,
 };
 VORN_BOARD_DEVICE(kEeprom)
