@@ -101,6 +101,17 @@ EOF_CASES
 check "... a tree of another project is not the command's build" "" \
   "$(cd / && "$repo/board/run" -- "$state/other/bin/prog" 2>&1 | grep -F "$state/other:")"
 
+# Without any build (a copy of the simulator alone, --no-preload) the log
+# receiver is compiled into the user's cache, outside every tree the unit
+# sees: it must still run there.
+if command -v c++ >/dev/null; then
+  mkdir -p "$state/alone" && cp -a "$repo/board" "$state/alone/"
+  check "without a build: the unit runs, with its system log" ready \
+    "$(cd / && HOME=$state/home XDG_CACHE_HOME= "$state/alone/board/run" --no-preload -- sh -c '[ -S /dev/log ] && echo ready' 2>&1)"
+else
+  echo "skip without a build: no c++ for the log receiver on this machine"
+fi
+
 printf 'source "$BOARD_PROFILES/bare.profile"\nMODULE1=3\n' >"$state/mine.profile"
 check "a profile given by its path" 03 \
   "$(run --profile "$state/mine.profile" --no-preload -- od -An -j16 -N1 -tx1 /dev/vorn_uart_mode | tr -d ' ')"
