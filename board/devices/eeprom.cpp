@@ -5,6 +5,7 @@
 // bytes than the map has (reads past its end come back short).
 #include "board/control.h"
 #include "board/core.h"
+#include "board/paths.h"
 
 #include <errno.h>
 #include <stdint.h>
@@ -56,7 +57,7 @@ bool ioctl(int fd, unsigned long request, void *arg, int *rc)
 }
 
 const Device kEeprom = {
-    "eeprom", "/dev/vorn_eeprom", refuse_open, opened, nullptr, nullptr, ioctl, nullptr, nullptr, nullptr,
+    "eeprom", VORN_BOARD_EEPROM_AT, refuse_open, opened, nullptr, nullptr, ioctl, nullptr, nullptr, nullptr,
     nullptr,
 };
 VORN_BOARD_DEVICE(kEeprom)

@@ -12,6 +12,7 @@
 //   "cmd TEXT"            an accepted command
 //   "rejected REASON"     a record the device refused (the ioctl fails EINVAL)
 #include "board/core.h"
+#include "board/paths.h"
 
 #include <errno.h>
 #include <stdint.h>
@@ -85,7 +86,7 @@ bool ioctl(int, unsigned long request, void *arg, int *rc)
 }
 
 const Device kProxy = {
-    "uk_proxy", "/dev/linux-uk-proxy", refuse_open, opened, nullptr, nullptr, ioctl, nullptr, nullptr, nullptr,
+    "uk_proxy", VORN_BOARD_UK_PROXY_AT, refuse_open, opened, nullptr, nullptr, ioctl, nullptr, nullptr, nullptr,
     nullptr,
 };
 VORN_BOARD_DEVICE(kProxy)

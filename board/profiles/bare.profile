@@ -1,4 +1,6 @@
-# A unit fresh from assembly: no serial modules, EEPROM erased.
+# A unit fresh from assembly: no serial modules, its stores blank (the EEPROM
+# erased, no parameter file), as board/run --blank leaves any profile's.
+BLANK=1
 MODULE1=none
 MODULE2=none
 DRIVER_TYPE=0

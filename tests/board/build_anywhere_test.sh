@@ -1,7 +1,7 @@
 #!/bin/bash
-# A build configured outside the source tree: board/run --build programs the
-# unit's identity with that build's own tool, preloads its interposer, caches
-# under it, and writes nothing into the source tree.
+# A build configured outside the source tree: board/run --build preloads its
+# interposer, its tool works on the unit, and nothing is written into the
+# source tree.
 # Usage: build_anywhere_test.sh REPO RUNNING_BUILD [CMAKE_ARGS...]
 set -u
 repo=$1; running=$2; shift 2
@@ -24,13 +24,12 @@ check "configured and built outside the tree" 0 $?
 [[ $fails == 0 ]] || { tail -30 "$out/log"; exit 1; }
 
 run=$repo/board/run
-check "the build's own tool programmed the identity and reads it" TK3316-DS \
+# the EEPROM is positioned by the interposer alone
+check "the build's own tool reads the unit's identity through the build's own interposer" TK3316-DS \
   "$("$run" --build "$build" -- "$build/tools/vorncfg" get model_name 2>&1)"
 check "its build found from the tool's path, a kept unit stores a value" "0 unit-9" \
   "$(cd "$out" && "$run" --state unit -- build/tools/vorncfg set hostname 1 unit-9 2>&1
      echo "$? $("$run" --state unit -- build/tools/vorncfg get hostname 1 2>&1)")"
-check "the programmed identity is cached under the build" 1 \
-  "$(find "$build/board-run-cache/identity" -name '*.eeprom' | wc -l)"
 # Other builds in the tree (the presets') may be at work meanwhile: their
 # trees are theirs.
 skip=(-path "$repo/.git" -o -path "$running")

@@ -19,8 +19,24 @@ check "state is kept across runs" kept "$(run --state "$state/u" --no-preload --
 check "--fresh resets the state" gone "$(run --state "$state/u" --fresh --no-preload -- sh -c 'cat /jffs2/mark 2>/dev/null || echo gone')"
 check "one-module profile: module 2 missing" ff \
   "$(run --profile one-module --no-preload -- od -An -j17 -N1 -tx1 /dev/vorn_uart_mode | tr -d ' ')"
-check "the profile's identity is stored through the library's setters" "TK3316-DS 00:00:5e:00:53:02" \
+check "the profile's identity is in the EEPROM where the map puts it" "TK3316-DS 00:00:5e:00:53:02" \
   "$(run --no-preload -- sh -c 'dd if=/dev/vorn_eeprom bs=1 skip=16 count=9 status=none; printf " "; od -An -j238 -N6 -tx1 /dev/vorn_eeprom | sed "s/^ //; s/ /:/g"')"
+
+# The stores of a fresh unit, as "EEPROM BYTES|PARAMETER FILE BYTES": the
+# distinct byte values of each, or "none" for no parameter file.
+stores() {
+  run --no-preload "$@" -- sh -c '
+    printf "%s|" "$(od -An -v -tx1 /dev/vorn_eeprom | tr -s " " "\n" | sed /^$/d | sort -u | tr "\n" " ")"
+    if [ -e /jffs2/user_parameter.txt ]; then wc -c </jffs2/user_parameter.txt; else echo none; fi'
+}
+check "--blank: the EEPROM erased, no parameter file" "ff |none" "$(stores --blank)"
+check "... as the bare profile has them" "ff |none" "$(stores --profile bare)"
+check "without it: a programmed EEPROM and the whole parameter image" "yes|7020" \
+  "$(stores | sed 's/^ff |.*/no|/; s/^[^|]* |/yes|/')"
+run --state "$state/shipped" --no-preload -- true
+check "--blank on a unit made as shipped is refused" 2 "$(run --state "$state/shipped" --blank --no-preload -- true 2>/dev/null; echo $?)"
+check "... and taken with --fresh, then kept" "ff |none|ff |none" \
+  "$(stores --state "$state/shipped" --blank --fresh)|$(stores --state "$state/shipped")"
 run --profile no-such-profile -- true 2>/dev/null
 check "unknown profile is refused" 2 $?
 run --no-preload -- sh -c 'exit 7'
@@ -55,6 +71,46 @@ EOF_CASES
 check "usage error: --state without a value" 2 "$(run --state 2>/dev/null; echo $?)"
 check "usage error: an empty value" 2 "$(run --state '' -- true 2>/dev/null; echo $?)"
 check "usage error: no command" 2 "$(run --fresh 2>/dev/null; echo $?)"
+
+# A build that lacks what the command needs: exit 2, naming the folder and
+# what it lacks, and the command does not run. The command's own build is the
+# nearest folder above it that is a build of this project.
+mkdir -p "$state/nobuild" "$state/ours/bin" "$state/other/bin" "$state/alien/board"
+echo 'CMAKE_PROJECT_NAME:STATIC=vorncfg' >"$state/ours/CMakeCache.txt"
+echo 'CMAKE_PROJECT_NAME:STATIC=vorncfg_examples' >"$state/other/CMakeCache.txt"
+for d in ours other; do
+  printf '#!/bin/sh\ntouch "$@"\n' >"$state/$d/bin/prog" && chmod +x "$state/$d/bin/prog"
+done
+# an interposer of another machine than the one that runs the command
+native=$(od -An -j18 -N2 -tu2 "$BASH" | tr -d ' ')
+{ head -c 18 "$BASH"; if ((native == 8)); then printf '\x3e\x00'; else printf '\x08\x00'; fi; } \
+  >"$state/alien/board/libvornboard.so"
+while IFS='|' read -r what opts cmd lacks; do
+  rm -f "$state/ran"
+  read -ra words <<<"${opts//STATE/$state}"
+  err=$(cd / && "$repo/board/run" "${words[@]}" -- "${cmd/#STATE/$state}" "$state/ran" 2>&1 >/dev/null)
+  status=$?
+  [[ -e $state/ran ]] && err="the command ran: $err"
+  [[ $err == "board/run: no build holds what "*"${lacks/#STATE/$state}"* ]] || err="bad message: $err"
+  check "a build that lacks what the command needs: $what" "2 ok" "$status $([[ $err == bad* || $err == the* ]] && echo "$err" || echo ok)"
+done <<'EOF_CASES'
+--build of an empty folder|--build STATE/nobuild|touch|STATE/nobuild: no interposer board/libvornboard.so
+the command's own tree without it|--state STATE/u2|STATE/ours/bin/prog|STATE/ours: no interposer board/libvornboard.so
+its interposer for another machine|--build STATE/alien|touch|STATE/alien: its interposer is built for ELF machine
+EOF_CASES
+check "... a tree of another project is not the command's build" "" \
+  "$(cd / && "$repo/board/run" -- "$state/other/bin/prog" 2>&1 | grep -F "$state/other:")"
+
+# Without any build (a copy of the simulator alone, --no-preload) the log
+# receiver is compiled into the user's cache, outside every tree the unit
+# sees: it must still run there.
+if command -v c++ >/dev/null; then
+  mkdir -p "$state/alone" && cp -a "$repo/board" "$state/alone/"
+  check "without a build: the unit runs, with its system log" ready \
+    "$(cd / && HOME=$state/home XDG_CACHE_HOME= "$state/alone/board/run" --no-preload -- sh -c '[ -S /dev/log ] && echo ready' 2>&1)"
+else
+  echo "skip without a build: no c++ for the log receiver on this machine"
+fi
 
 printf 'source "$BOARD_PROFILES/bare.profile"\nMODULE1=3\n' >"$state/mine.profile"
 check "a profile given by its path" 03 \

@@ -242,8 +242,8 @@ TEST_F(Export, a_store_that_cannot_be_read_fails_the_export_and_leaves_an_earlie
         int status;
     };
     const StoreCase cases[] = {
-        {"parameter file is a FIFO", "/jffs2/user_parameter.txt", [](const char *p) { return mkfifo(p, 0600); },
-         EINVAL},
+        {"parameter file is a FIFO", "/jffs2/user_parameter.txt",
+         [](const char *p) { return unlink(p) == 0 ? mkfifo(p, 0600) : -1; }, EINVAL},
         {"EEPROM not readable", "/dev/vorn_eeprom", [](const char *p) { return chmod(p, 0200); }, EACCES},
     };
     for (const StoreCase &c : cases) {
@@ -393,7 +393,10 @@ TEST_F(Export, the_parameter_image_and_the_serial_module_record_are_read_once)
 // every file must show them from one image, so all alike.
 TEST_F(Export, the_file_is_one_snapshot_while_another_program_writes)
 {
-    set_baud_rate(1, 0);
+    vorn_batch_begin();
+    for (unsigned p = 1; p <= 16; p++)
+        set_baud_rate(p, 0);
+    vorn_batch_commit();
     pid_t writer = fork();
     ASSERT_GE(writer, 0);
     if (writer == 0) {

@@ -25,7 +25,7 @@ namespace {
 
 constexpr char kPath[] = "/tmp/in.txt";
 
-class Import : public UnitTest {};
+class Import : public BlankUnitTest {};
 
 void put(const std::string &text) { write_file(kPath, Bytes(text.begin(), text.end())); }
 
@@ -73,7 +73,7 @@ TEST_F(Import, each_value_is_stored_as_its_setter_takes_it)
         {"timezone_largest_city", "[DNS]\n[TIME]\nTimezone=65536\n", [] { return get_city_index(); }, 65535},
     };
     for (const Case &c : cases) {
-        reset_unit();
+        reset_unit(Stores::blank);
         set_log_type(0x0101);
         EXPECT_EQ(import_text(c.file), 0) << c.name;
         EXPECT_EQ(c.stored(), c.want) << c.name;
@@ -229,7 +229,7 @@ TEST_F(Import, dns_entries_go_to_the_stored_servers)
 TEST_F(Import, the_parameter_image_is_written_once_and_the_module_record_read_once)
 {
     ASSERT_GT(eeprom_export(kPath), 1);
-    reset_unit();
+    reset_unit(Stores::blank);
     FsWatch watch({"/jffs2", "/run/board"}); // the board binds its devices from there
     capture([] { EXPECT_EQ(eeprom_import(kPath), 0); });
     FsCounts c = watch.take();
@@ -291,10 +291,10 @@ TEST_F(Import, a_workstation_edited_file_imports_like_the_original)
     for (char ch : text)
         edited += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
 
-    reset_unit();
+    reset_unit(Stores::blank);
     ASSERT_EQ(eeprom_import(kPath), 0);
     Bytes image = param_file(), chip = eeprom_image();
-    reset_unit();
+    reset_unit(Stores::blank);
     put(edited);
     ASSERT_EQ(eeprom_import(kPath), 0);
     EXPECT_EQ(param_file(), image);
@@ -437,7 +437,7 @@ TEST_F(Import, a_file_beyond_the_load_bounds_is_refused_whole)
     const Case cases[] = {{"file_too_large", big}, {"too_many_records", many}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        reset_unit();
+        reset_unit(Stores::blank);
         write_file("/tmp/cfg.txt", Bytes(c.text.begin(), c.text.end()));
         const Bytes before = eeprom_image();
         std::string err = stderr_of([] { EXPECT_EQ(eeprom_import("/tmp/cfg.txt"), 1); });

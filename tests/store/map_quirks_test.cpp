@@ -132,6 +132,7 @@ TEST_F(MapQuirksTest, xon_xoff_flags_share_one_word)
 
 TEST_F(MapQuirksTest, xon_xoff_flags_refuse_ports_outside_one_to_sixteen)
 {
+    remove_param_file();
     for (unsigned port : {0u, 17u, 0xFFFFFFFFu}) {
         set_special_control(port, 1);
         set_permit_control(port, 1);

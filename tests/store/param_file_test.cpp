@@ -13,7 +13,7 @@ namespace {
 constexpr size_t kImage = 7020;
 const char *kPath = "/jffs2/user_parameter.txt";
 
-class ParamFileTest : public UnitTest {};
+class ParamFileTest : public BlankUnitTest {};
 
 TEST_F(ParamFileTest, read_of_missing_file_creates_it_empty_and_reads_zeros)
 {

@@ -48,7 +48,7 @@ void restore_modes()
         chmod(kFile, 0600);
 }
 
-class StoreStatusTest : public UnitTest {
+class StoreStatusTest : public BlankUnitTest {
 protected:
     void TearDown() override { restore_modes(); }
 };
@@ -110,7 +110,7 @@ TEST_F(StoreStatusTest, broken_or_planted_parameter_file_paths_report_why_at_onc
     };
     for (const FileCase &c : cases) {
         SCOPED_TRACE(c.name);
-        reset_unit();
+        reset_unit(Stores::blank);
         set_param_file(image_with_baud(7));
         c.prepare();
         const Bytes before = c.stays ? param_file() : Bytes(); // a FIFO would block the read

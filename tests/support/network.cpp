@@ -20,7 +20,7 @@ constexpr const char *kInterfaces[] = {"eth0", "eth1", "br0"};
 std::map<std::string, std::string> net_conf()
 {
     std::map<std::string, std::string> conf;
-    std::string text = read_file(VORN_BOARD_STATE "/net.conf");
+    std::string text = read_file(VORN_BOARD_NET);
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);

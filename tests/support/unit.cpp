@@ -25,7 +25,7 @@ void die(const std::string &what)
 void require_board()
 {
     struct stat st;
-    if (::stat(VORN_BOARD_STATE "/profile", &st) != 0)
+    if (::stat(VORN_BOARD_PROFILE, &st) != 0)
         die("no simulated unit here; run this program through board/run");
 }
 
@@ -68,6 +68,9 @@ void empty_dir(const char *dir)
 
 Bytes to_bytes(const std::string &s) { return Bytes(s.begin(), s.end()); }
 
+constexpr const char *kParams = VORN_BOARD_JFFS2 "/user_parameter.txt";
+constexpr const char *kFactoryParams = VORN_BOARD_FACTORY "/jffs2/user_parameter.txt";
+
 } // namespace
 
 std::string read_file(const std::string &path)
@@ -109,13 +112,19 @@ int wait_child(pid_t pid, int seconds)
     return status;
 }
 
-void reset_unit()
+void reset_unit(Stores stores)
 {
     require_board();
-    overwrite(VORN_BOARD_EEPROM, to_bytes(read_file(VORN_BOARD_FACTORY "/eeprom.bin")));
+    const bool blank = stores == Stores::blank;
+    overwrite(VORN_BOARD_EEPROM, blank ? Bytes(VORN_BOARD_EEPROM_SIZE, 0xFF)
+                                       : to_bytes(read_file(VORN_BOARD_FACTORY "/eeprom.bin")));
     overwrite(VORN_BOARD_UART_MODE, to_bytes(read_file(VORN_BOARD_FACTORY "/uart_mode.bin")));
     overwrite(VORN_BOARD_DRIVER, to_bytes(read_file(VORN_BOARD_FACTORY "/driver_type.bin")));
     empty_dir(VORN_BOARD_JFFS2);
+    if (!blank && ::access(kFactoryParams, F_OK) == 0) {
+        write_file(kParams, to_bytes(read_file(kFactoryParams)));
+        ::chmod(kParams, 0600); // as the library makes it
+    }
     empty_dir(VORN_BOARD_WEB);
     empty_dir(VORN_BOARD_FAULT);
     empty_dir(VORN_BOARD_JOURNAL);
@@ -141,14 +150,14 @@ Bytes eeprom_image() { return to_bytes(read_file(VORN_BOARD_EEPROM)); }
 bool param_file_exists()
 {
     struct stat st;
-    return ::stat(VORN_BOARD_JFFS2 "/user_parameter.txt", &st) == 0;
+    return ::stat(kParams, &st) == 0;
 }
 
-Bytes param_file() { return to_bytes(read_file(VORN_BOARD_JFFS2 "/user_parameter.txt")); }
+Bytes param_file() { return to_bytes(read_file(kParams)); }
 
-void set_param_file(const Bytes &bytes) { write_file(VORN_BOARD_JFFS2 "/user_parameter.txt", bytes); }
+void set_param_file(const Bytes &bytes) { write_file(kParams, bytes); }
 
-void remove_param_file() { ::unlink(VORN_BOARD_JFFS2 "/user_parameter.txt"); }
+void remove_param_file() { ::unlink(kParams); }
 
 void set_module(int which, int code)
 {

@@ -16,10 +16,13 @@ namespace vorn::test {
 
 using Bytes = std::vector<uint8_t>;
 
-// Puts the unit back to its profile's factory state: EEPROM image,
-// serial-module record, driver type, link speeds, no parameter file, no
-// faults, empty journals, no device state (the protocol module starts fresh).
-void reset_unit();
+// Puts the unit back to its profile's fresh state: the EEPROM image and the
+// parameter file as the unit is shipped, serial-module record, driver type,
+// link speeds, no faults, empty journals, no device state (the protocol module
+// starts fresh). Stores::blank leaves the stores as board/run --blank does:
+// the EEPROM erased (0xFF), no parameter file (every parameter reads zero).
+enum class Stores { shipped, blank };
+void reset_unit(Stores stores = Stores::shipped);
 
 Bytes eeprom(size_t offset, size_t n);
 void set_eeprom(size_t offset, const Bytes &bytes);
@@ -63,6 +66,12 @@ void write_file(const std::string &path, const Bytes &bytes);
 class UnitTest : public ::testing::Test {
 protected:
     void SetUp() override { reset_unit(); }
+};
+
+// For tests of the stores' own mechanics, from nothing stored.
+class BlankUnitTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset_unit(Stores::blank); }
 };
 
 } // namespace vorn::test

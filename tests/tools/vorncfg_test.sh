@@ -51,15 +51,15 @@ expect_ok 0206 get kernel_version
 expect_ok 1 get ipmode 2
 expect_ok '{"name":"hostname","index":[2],"value":"unit-lan2","hex":"756e69742d6c616e3200000000000000"}' --json get hostname 2
 expect_ok '{"name":"ip","index":[1],"value":"192.0.2.10"}' --json -- get ip 1
-expect_ok 300 get baud_rate 16   # no parameter file yet: zero, the first rate
-expect_ok 0 --raw get baud_rate 16
+expect_ok 9600 get baud_rate 16   # as shipped: index 5
+expect_ok 5 --raw get baud_rate 16
 
 # ---- set, then the bytes where the map puts them and get reading them back
-expect_ok "" set baud_rate 2 9600
-[[ $(bytes_at $pfile 1000 4) == 00000005 ]] || fail "baud_rate 2 at 1000: 9600 is index 5"
-expect_ok 9600 get baud_rate 2
-expect_ok 5 --raw get baud_rate 2
-expect_ok '{"name":"baud_rate","index":[2],"value":"9600"}' --json get baud_rate 2
+expect_ok "" set baud_rate 2 115200
+[[ $(bytes_at $pfile 1000 4) == 00000009 ]] || fail "baud_rate 2 at 1000: 115200 is index 9"
+expect_ok 115200 get baud_rate 2
+expect_ok 9 --raw get baud_rate 2
+expect_ok '{"name":"baud_rate","index":[2],"value":"115200"}' --json get baud_rate 2
 expect_ok "" set udp_des_port 16 8 5000
 [[ $(bytes_at $pfile 3810 2) == 1388 ]] || fail "udp_des_port 16 8 at 3810"
 expect_ok 5000 get udp_des_port 16 8
@@ -182,7 +182,7 @@ run --help
 for bad in 0x2 +2 " 2" 2x ""; do
   expect_refused 1 "vorncfg: baud_rate: port index '$bad' is out of range 1..16" set baud_rate "$bad" 5
 done
-expect_ok 9600 get baud_rate 02
+expect_ok 115200 get baud_rate 02
 
 # ---- the configuration file's words and forms: set takes them, get prints
 # them, --raw keeps the stored numbers
