@@ -14,7 +14,9 @@ if(VORN_DOXYGEN)
   list(JOIN VORN_DOCS_INPUT " " VORN_DOCS_INPUT_LINE)
   configure_file(${PROJECT_SOURCE_DIR}/docs/Doxyfile.in ${VORN_DOCS_OUTPUT}/Doxyfile @ONLY)
   file(GLOB vorn_public_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/include/vorncfg/*.h)
+  # Written afresh, so that no page of an older run is installed.
   add_custom_command(OUTPUT ${VORN_DOCS_OUTPUT}/html/index.html
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${VORN_DOCS_OUTPUT}/html
     COMMAND ${VORN_DOXYGEN} ${VORN_DOCS_OUTPUT}/Doxyfile
     DEPENDS ${VORN_DOCS_OUTPUT}/Doxyfile ${VORN_DOCS_INPUT} ${vorn_public_headers}
     WORKING_DIRECTORY ${VORN_DOCS_OUTPUT}
