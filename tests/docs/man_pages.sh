@@ -4,7 +4,7 @@
 set -euo pipefail
 shopt -s nullglob
 status=0
-pages=("$1"/man/*.1)
+pages=("$1"/man/*.[0-9])
 for page in "${pages[@]}"; do
   if ! err=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || [[ -n $err ]]; then
     echo "${page##*/}:"

@@ -25,21 +25,31 @@ case $mode in
     quiet cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/debs"
     shopt -s nullglob
     debs=("$work"/debs/*.deb)
-    ((${#debs[@]} == 3)) || fail "expected three packages, got: ${debs[*]##*/}"
+    # The API reference's package where the build has doxygen.
+    expected=4
+    grep -q '^set(CPACK_COMPONENTS_ALL ".*;doc")$' "$build/CPackConfig.cmake" || expected=3
+    ((${#debs[@]} == expected)) || fail "expected $expected packages, got: ${debs[*]##*/}"
     version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+    # The library directory is the multiarch one, as Debian's loader searches it.
+    multiarch="usr/lib/$("$cc" -print-multiarch)"
     for deb in "${debs[@]}"; do
       name=$(dpkg-deb -f "$deb" Package)
       files=$(dpkg-deb -c "$deb" | awk '{print $6}')
       case $name in
-        libvorncfg1) want='^\./usr/lib/.*libvorncfg\.so\.1(\.|$)' ;;
+        libvorncfg1) want="^\./$multiarch/libvorncfg\.so\.1(\.|\$)" ;;
         libvorncfg-dev)
           want='^\./usr/include/vorncfg/vorncfg\.h$'
           [[ $(dpkg-deb -f "$deb" Depends) == "libvorncfg1 (= $version)" ]] ||
-            fail "libvorncfg-dev depends on '$(dpkg-deb -f "$deb" Depends)'" ;;
+            fail "libvorncfg-dev depends on '$(dpkg-deb -f "$deb" Depends)'"
+          grep -Eq "^\./$multiarch/pkgconfig/vorncfg\.pc$" <<<"$files" || fail "libvorncfg-dev lacks $multiarch/pkgconfig"
+          grep -Eq '^\./usr/share/man/man3/vorncfg_store\.3\.gz$' <<<"$files" || fail "libvorncfg-dev lacks the section-3 pages" ;;
         vorncfg) want='^\./usr/bin/vorncfg$' ;;
+        libvorncfg-doc) want='^\./usr/share/doc/libvorncfg-doc/html/index\.html$' ;;
         *) fail "unexpected package $name" ;;
       esac
       grep -Eq "$want" <<<"$files" || fail "$name lacks $want"
+      # The simulator is in no package yet.
+      grep -q 'board-run' <<<"$files" && fail "$name carries the simulator's page"
       # No file in two packages: each component installs its own.
       [[ $name == libvorncfg1 ]] && grep -q 'include/\|pkgconfig\|bin/' <<<"$files" && fail "libvorncfg1 carries development or tool files"
       dpkg-deb -x "$deb" "$work/root"
