@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Builds a fresh unit's state directory from a profile. Sourced by board/run.
 # Layout (bound into the sandbox at /run/board, see board/paths.h):
 #   eeprom.bin  uart_mode.bin  driver_type.bin  uk_proxy  jffs2/  web/  tmp/
@@ -58,6 +59,7 @@ init_state() {
   mkdir -p "$dir"/{jffs2,web,tmp,etc,fault,journal,shared,link,factory}
   (
     set -e
+    # shellcheck disable=SC2034 # read by the profile sourced next
     BOARD_PROFILES=$3
     # shellcheck source=/dev/null
     source "$profile"
