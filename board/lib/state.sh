@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Builds a fresh unit's state directory from a profile. Sourced by board/run.
 # The layout is board/paths.h's (read by board/lib/paths.sh): the stores
 # (eeprom.bin, jffs2/user_parameter.txt) as board/lib/factory.sh ships them,
@@ -29,6 +30,7 @@ init_state() {
   done
   (
     set -e
+    # shellcheck disable=SC2034 # read by the profile sourced next
     BOARD_PROFILES=$3
     # shellcheck source=/dev/null
     source "$profile"

@@ -31,6 +31,7 @@ cmake --build "$work/cmake" >"$work/build.log" 2>&1 || { cat "$work/build.log"; 
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 mkdir -p "$work/pc"
 pc() { pkg-config --define-variable=prefix="$prefix" "$@" vorncfg; }
+read -ra pc_flags <<<"$(pc --cflags --libs)"
 warn=(-Wall -Wextra -pedantic -Werror)
 # The maths library where a user would name it, before or after ours, with
 # and without --as-needed (the C++ driver adds its own -lm after the
@@ -41,23 +42,23 @@ for asneeded in "" -Wl,--as-needed; do
         if [[ $order == mfirst ]]; then before=(-lm); else after=(-lm); fi
         name=${order}${asneeded:+_asneeded}
         "$cc" -O2 -std=c99 "${warn[@]}" $flags "$src/tests/abi/consumer/maths_c.c" -o "$work/pc/maths_c_$name" \
-          $asneeded "${before[@]}" $(pc --cflags --libs) "${after[@]}" -Wl,-rpath,"$libdir"
+          $asneeded "${before[@]}" "${pc_flags[@]}" "${after[@]}" -Wl,-rpath,"$libdir"
         "$cxx" -O2 -std=c++17 "${warn[@]}" $flags "$src/tests/abi/consumer/maths_cxx.cpp" -o "$work/pc/maths_cxx17_$name" \
-          $asneeded "${before[@]}" $(pc --cflags --libs) "${after[@]}" -Wl,-rpath,"$libdir"
+          $asneeded "${before[@]}" "${pc_flags[@]}" "${after[@]}" -Wl,-rpath,"$libdir"
     done
 done
 "$cc" -O2 -std=c99 $flags "$src/tests/abi/consumer/header_log.c" -o "$work/pc/header_log" \
-  -Wl,--as-needed $(pc --cflags --libs) -Wl,-rpath,"$libdir"
+  -Wl,--as-needed "${pc_flags[@]}" -Wl,-rpath,"$libdir"
 "$cc" -O2 -std=c99 $flags "$src/tests/abi/consumer/old_log.c" -o "$work/pc/old_log" \
-  $(pc --cflags --libs) -ldl -Wl,-rpath,"$libdir"
+  "${pc_flags[@]}" -ldl -Wl,-rpath,"$libdir"
 "$cc" -O2 -std=c99 $flags -rdynamic "$src/tests/abi/consumer/interpose.c" -o "$work/pc/interpose" \
-  $(pc --cflags --libs) -Wl,-rpath,"$libdir"
+  "${pc_flags[@]}" -Wl,-rpath,"$libdir"
 
 status=0
 # Our library offers the static linker no `log`: a maths caller that forgets
 # the maths library does not link, instead of calling our writer.
 if "$cc" -O2 -std=c99 $flags "$src/tests/abi/consumer/maths_c.c" -o "$work/pc/maths_c_nolibm" \
-     $(pc --cflags --libs) -Wl,-rpath,"$libdir" 2>"$work/nolibm.log"; then
+     "${pc_flags[@]}" -Wl,-rpath,"$libdir" 2>"$work/nolibm.log"; then
     echo "maths_c linked without the maths library: its log bound to the library"
     status=1
 # (The sanitizer runtime brings the maths library in unnamed: the linker

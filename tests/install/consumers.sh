@@ -70,8 +70,9 @@ quiet cmake --build "$work/cmake"
 # pkg-config with nothing but the file's own place.
 mkdir -p "$work/pc"
 export PKG_CONFIG_LIBDIR=$libdir/pkgconfig PKG_CONFIG_PATH=
+read -ra pc_flags <<<"$(pkg-config --cflags --libs vorncfg)"
 quiet "$cc" -std=c99 -Wall -Wextra -Werror $flags "$src/examples/form_save.c" -o "$work/pc/form_save" \
-  $(pkg-config --cflags --libs vorncfg) -Wl,-rpath,"$libdir"
+  "${pc_flags[@]}" -Wl,-rpath,"$libdir"
 [[ $(pkg-config --variable=includedir vorncfg) -ef $prefix/include ]] || fail "pkg-config names $(pkg-config --variable=includedir vorncfg)"
 if [[ $mode == packages ]]; then
   # Through a sysroot, as a cross build reaches the unpacked root.

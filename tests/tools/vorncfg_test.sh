@@ -38,7 +38,7 @@ run list
 grep -Eq '^ip +eeprom +114 +4 ipv4 +lan +1\.\.2 +130 +dotted IPv4 address +IP address$' <<<"$out" || fail "list row of ip"
 grep -Eq '^udp_des_port +file +3556 +2 word +port,group +1\.\.16, 1\.\.8 +2 +1\.\.65535 +UDP group destination port$' <<<"$out" || fail "list row of udp_des_port"
 run --json list
-[[ $rc == 0 && $out == \[* && $out == *\] ]] || fail "list --json is an array"
+[[ $rc == 0 && $out == '['* && $out == *']' ]] || fail "list --json is an array"
 grep -Fq '{"name":"ErpsWtr","store":"eeprom","offset":5224,"width":4,"encoding":"dword","index":"-","range":"","stride":0,"values":"0..720000","meaning":"ERPS wait-to-restore time (ms)"}' <<<"$out" \
   || fail "list --json row of ErpsWtr"
 
