@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A fresh unit's two stores as the unit is shipped, written by the simulator
 # itself at the offsets of the parameter map (docs/parameters.md), not through
 # the library under test. Sourced by board/lib/state.sh, in the subshell that
@@ -38,16 +39,23 @@ put() {
       done ;;
     ipv4) IFS=. read -ra v <<<"$1"; for i in 0 1 2 3; do img[off + i]=$((v[i])); done ;;
     mac) IFS=: read -ra v <<<"$1"; for i in 0 1 2 3 4 5; do img[off + i]=$((16#${v[i]})); done ;;
-    bytes) i=0; for v; do img[off + i]=$((16#$v)); i=$((i + 1)); done ;;
+    bytes) local -a b; read -ra b <<<"$*"; i=0; for v in "${b[@]}"; do img[off + i]=$((16#$v)); i=$((i + 1)); done ;;
     *) echo "board: $name: no encoding $enc" >&2; return 1 ;;
   esac
+}
+
+# hex_bytes "6 1": the decimal numbers as two-digit hexadecimal words (06 01).
+hex_bytes() {
+  local -a n
+  read -ra n <<<"$1"
+  printf '%02x ' "${n[@]}"
 }
 
 factory_eeprom() {
   local lan at v
   new_image 8192 255
-  [[ -n ${KERNEL_VERSION:-} ]] && put kernel_version bytes 6 $(printf '%02x ' $KERNEL_VERSION)
-  [[ -n ${AP_VERSION:-} ]] && put ap_version bytes 8 $(printf '%02x ' $AP_VERSION)
+  [[ -n ${KERNEL_VERSION:-} ]] && put kernel_version bytes 6 "$(hex_bytes "$KERNEL_VERSION")"
+  [[ -n ${AP_VERSION:-} ]] && put ap_version bytes 8 "$(hex_bytes "$AP_VERSION")"
   [[ -n ${MODEL_NAME:-} ]] && put model_name text:16 16 "$MODEL_NAME"
   [[ -n ${DEVICE_NAME:-} ]] && put device_name text:16 44 "$DEVICE_NAME"
   put username     text:8 68 "${DEF_USERNAME:-admin}"
@@ -119,7 +127,7 @@ factory_params() {
   put city_index           word    4152 22
   # LAN1's MAC address, as the reset writes it: FFFFFF-FFFFFF when erased
   IFS=: read -ra mac <<<"${MAC0:-ff:ff:ff:ff:ff:ff}"
-  put snmp_sysname         text:32 4488 "$(printf '%02X%02X%02X-%02X%02X%02X' $(printf '0x%s ' "${mac[@]}"))"
+  put snmp_sysname         text:32 4488 "$(printf '%02X%02X%02X-%02X%02X%02X' "${mac[@]/#/0x}")"
   put snmp_syslocation     text:32 4520 location
   put snmp_syscontact      text:32 4552 contact
   put read_community       text:16 4588 ravine

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034 # the variables are the sourcing script's
 # The simulated unit's state layout, read from the rows of board/paths.h (the
 # one table the interposer and the test fixtures compile in). Sourced by
 # board/run, board/lib/state.sh and tests/powercut/on-unit. Afterwards:

@@ -107,7 +107,7 @@ check "... a tree of another project is not the command's build" "" \
 if command -v c++ >/dev/null; then
   mkdir -p "$state/alone" && cp -a "$repo/board" "$state/alone/"
   check "without a build: the unit runs, with its system log" ready \
-    "$(cd / && HOME=$state/home XDG_CACHE_HOME= "$state/alone/board/run" --no-preload -- sh -c '[ -S /dev/log ] && echo ready' 2>&1)"
+    "$(cd / && HOME=$state/home XDG_CACHE_HOME='' "$state/alone/board/run" --no-preload -- sh -c '[ -S /dev/log ] && echo ready' 2>&1)"
 else
   echo "skip without a build: no c++ for the log receiver on this machine"
 fi
