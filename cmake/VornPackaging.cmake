@@ -4,10 +4,11 @@
 #                                 section-3 pages (depends on the exact libvorncfg1)
 #   tool         vorncfg         the command-line tool, its page and completion
 #   doc          libvorncfg-doc  the HTML reference (only where doxygen is found)
+#   simulator    vorncfg-sim     board/run as board-run, its interposer and
+#                                 files, its page (where the build has board/)
 # `cpack -G DEB` in a build tree makes the .deb files for that build's
 # architecture (host or mipsel). Every package carries the copyright file and
-# the changelog in /usr/share/doc/PACKAGE. The simulator (board/run and its
-# page man/board-run.1) is in none of them yet.
+# the changelog in /usr/share/doc/PACKAGE.
 
 # The library directory. Where the compiler names its multiarch triplet (as
 # Debian's native and cross compilers do) it is lib/<triplet> under /usr and
@@ -54,13 +55,24 @@ function(vorn_gzip out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# The simulator is built with the tests or the fuzzers (CMakeLists.txt).
+if(VORN_TESTS OR VORN_FUZZ)
+  set(vorn_simulator ON)
+else()
+  set(vorn_simulator OFF)
+endif()
+
 # Manual pages: the tool's goes with the tool, the headers' (section 3) with
-# the headers. board-run.1 waits for a simulator package.
+# the headers, the simulator's with the simulator.
 vorn_gzip(vorn_tool_pages ${PROJECT_SOURCE_DIR}/man/vorncfg.1)
 file(GLOB vorn_header_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/*.3)
 vorn_gzip(vorn_header_pages ${vorn_header_pages})
+vorn_gzip(vorn_simulator_pages ${PROJECT_SOURCE_DIR}/man/board-run.1)
 install(FILES ${vorn_tool_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
 install(FILES ${vorn_header_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT development)
+if(vorn_simulator)
+  install(FILES ${vorn_simulator_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT simulator)
+endif()
 
 # The Debian changelog names the release this tree builds.
 file(STRINGS ${vorn_pkg_src}/changelog vorn_changelog_top LIMIT_COUNT 1)
@@ -69,17 +81,22 @@ if(NOT vorn_changelog_top MATCHES "^vorncfg \\(${PROJECT_VERSION}\\) ")
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${vorn_pkg_src}/changelog)
 vorn_gzip(vorn_changelog ${vorn_pkg_src}/changelog)
-add_custom_target(vorn_packaging_files ALL DEPENDS ${vorn_tool_pages} ${vorn_header_pages} ${vorn_changelog})
+add_custom_target(vorn_packaging_files ALL
+  DEPENDS ${vorn_tool_pages} ${vorn_header_pages} ${vorn_simulator_pages} ${vorn_changelog})
 
 set(vorn_components runtime development tool)
 if(VORN_DOXYGEN)
   list(APPEND vorn_components doc)
+endif()
+if(vorn_simulator)
+  list(APPEND vorn_components simulator)
 endif()
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libvorncfg${PROJECT_VERSION_MAJOR})
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvorncfg-dev)
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME vorncfg)
 set(CPACK_DEBIAN_DOC_PACKAGE_NAME libvorncfg-doc)
+set(CPACK_DEBIAN_SIMULATOR_PACKAGE_NAME vorncfg-sim)
 foreach(vorn_component IN LISTS vorn_components)
   string(TOUPPER ${vorn_component} vorn_c)
   set(vorn_package ${CPACK_DEBIAN_${vorn_c}_PACKAGE_NAME})
@@ -196,4 +213,27 @@ spanning-tree protocols.
 
 This package holds the API reference in HTML, with the parameters, the
 configuration file and the result codes.")
+
+# The simulator runs programs of its package's machine, whose interposer it
+# holds (lib/TRIPLET/vorncfg-sim): the host's natively, and MIPS ones, with
+# the mipsel package's interposer, natively on a MIPS system or under
+# qemu-user on the workstation, where it is mostly wanted; board-run takes the
+# interposer of the program's machine from every vorncfg-sim beside it.
+# Depends: bwrap, ip, and the libraries the interposer names as NEEDED.
+set(CPACK_DEBIAN_SIMULATOR_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_SIMULATOR_PACKAGE_DEPENDS "bubblewrap, iproute2, libc6, libgcc-s1, libstdc++6")
+if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^mips")
+  set(CPACK_DEBIAN_SIMULATOR_PACKAGE_SUGGESTS "qemu-user")
+else()
+  set(CPACK_DEBIAN_SIMULATOR_PACKAGE_RECOMMENDS "qemu-user")
+endif()
+set(CPACK_DEBIAN_SIMULATOR_DESCRIPTION "simulated serial-device server for testing programs
+board-run runs any program, one built against libvorncfg included, on a
+simulated serial-device server: a bubblewrap sandbox with the unit's EEPROM,
+serial-module record, flash files, network interfaces, system log and
+protocol module, whose state is a directory to prepare, inspect and keep,
+and fault switches for the failures of each device.
+
+This package holds board-run, its manual page, the interposer it preloads
+into the program, the unit profiles and the fault list.")
 include(CPack)

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds the examples against an installed tree the ways a caller does
-# (the CMake package, pkg-config) and runs them on a simulated unit.
+# (the CMake package, pkg-config) and runs them on a simulated unit with the
+# installed simulator (board-run, its interposer), no source tree.
 #   consumers.sh MODE BUILD_DIR SOURCE_DIR CC FLAGS TOOLCHAIN_FILE|-
 #   MODE relocated: cmake --install into a prefix, then move the prefix
 #   MODE packages:  cpack's Debian packages unpacked into a scratch root
@@ -26,8 +27,8 @@ case $mode in
     shopt -s nullglob
     debs=("$work"/debs/*.deb)
     # The API reference's package where the build has doxygen.
-    expected=4
-    grep -q '^set(CPACK_COMPONENTS_ALL ".*;doc")$' "$build/CPackConfig.cmake" || expected=3
+    expected=5
+    grep -Eq '^set\(CPACK_COMPONENTS_ALL "(.*;)?doc(;.*)?"\)$' "$build/CPackConfig.cmake" || expected=4
     ((${#debs[@]} == expected)) || fail "expected $expected packages, got: ${debs[*]##*/}"
     version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
     # The library directory is the multiarch one, as Debian's loader searches it.
@@ -45,11 +46,17 @@ case $mode in
           grep -Eq '^\./usr/share/man/man3/vorncfg_store\.3\.gz$' <<<"$files" || fail "libvorncfg-dev lacks the section-3 pages" ;;
         vorncfg) want='^\./usr/bin/vorncfg$' ;;
         libvorncfg-doc) want='^\./usr/share/doc/libvorncfg-doc/html/index\.html$' ;;
+        vorncfg-sim)
+          want="^\./$multiarch/vorncfg-sim/libvornboard\.so\$"
+          for f in usr/bin/board-run usr/share/man/man1/board-run.1.gz usr/share/vorncfg-sim/profiles/default.profile; do
+            grep -qx "\./$f" <<<"$files" || fail "vorncfg-sim lacks $f"
+          done
+          [[ $(dpkg-deb -f "$deb" Depends) == "bubblewrap, iproute2, "* ]] ||
+            fail "vorncfg-sim depends on '$(dpkg-deb -f "$deb" Depends)'" ;;
         *) fail "unexpected package $name" ;;
       esac
       grep -Eq "$want" <<<"$files" || fail "$name lacks $want"
-      # The simulator is in no package yet.
-      grep -q 'board-run' <<<"$files" && fail "$name carries the simulator's page"
+      [[ $name == vorncfg-sim ]] || ! grep -q 'board-run\|vorncfg-sim' <<<"$files" || fail "$name carries the simulator's files"
       # No file in two packages: each component installs its own.
       [[ $name == libvorncfg1 ]] && grep -q 'include/\|pkgconfig\|bin/' <<<"$files" && fail "libvorncfg1 carries development or tool files"
       dpkg-deb -x "$deb" "$work/root"
@@ -81,15 +88,25 @@ if [[ $mode == packages ]]; then
   [[ ${include% } -ef $prefix/include ]] || fail "through the sysroot pkg-config names $include"
 fi
 
-# A sanitized consumer loads the board interposer ahead of the sanitizer runtime.
-export ASAN_OPTIONS=verify_asan_link_order=0
-run() { "$src/board/run" --build "$build" -- "$@"; }
+# A sanitized consumer loads the board interposer ahead of the sanitizer
+# runtime. The simulator is the installed one, with its own interposer: it
+# takes no build tree unless given one. The system-log receiver it compiles
+# where it has none of this machine's (beside a MIPS program) is cached here.
+export ASAN_OPTIONS=verify_asan_link_order=0 XDG_CACHE_HOME=$work/cache
+run() { "$prefix/bin/board-run" -- "$@"; }
 expect() { # program pattern [args]: the program succeeds and prints a line matching pattern
   local program=$1 pattern=$2 out
   shift 2
   out=$(run "$program" "$@" 2>&1) || { echo "$out"; fail "${program##*/} failed"; }
   grep -Eq "$pattern" <<<"$out" || { echo "$out"; fail "${program##*/}: no line matching '$pattern'"; }
 }
+# The interposer is the installed one, though the program lies under a build
+# tree of this project.
+printf '%s\n' '#include <stdio.h>' '#include <stdlib.h>' \
+  'int main(void) { const char *p = getenv("LD_PRELOAD"); puts(p ? p : "none"); return 0; }' >"$work/preload.c"
+quiet "$cc" $flags "$work/preload.c" -o "$work/pc/preload"
+preloaded=$(run "$work/pc/preload" 2>&1) || fail "board-run failed: $preloaded"
+[[ $preloaded -ef $libdir/vorncfg-sim/libvornboard.so ]] || fail "board-run preloads $preloaded"
 expect "$work/cmake/identity" '^serial ports: +16$'
 expect "$work/cmake/form_save" '^COM3: 115200 baud, destination 192\.0\.2\.50:4001, link mode 1$' 3
 expect "$work/pc/form_save" '^COM1: 115200 baud, destination 192\.0\.2\.50:4001, link mode 1$'
