@@ -268,7 +268,8 @@ for args in "get nosuch" "set baud_rate 2 99" "get ip 3" "frob" "set ip" "export
   fi
 done
 
-# ---- the bash completion, from the command table and the parameter rows
+# ---- the bash completion, from the command table and the catalogue (names, and
+# the words of a value)
 "${tool[@]}" --completion >/tmp/completion.bash
 while IFS='|' read -r words want; do
   # shellcheck disable=SC2206
@@ -281,6 +282,11 @@ vorncfg stp s|show set
 vorncfg stp set path|path_cost
 vorncfg erps ch|change
 vorncfg import --c|--check
+vorncfg set parity 2 M|MARK
+vorncfg set baud_rate 1 9600 link_mode 3 S|Server
+vorncfg set baud_rate 1 9600 par|parity
+vorncfg set parity 1|
+vorncfg set ip 1 1|
 EOF_
 
 # ---- a store that refuses: exit 3, the reason, the image as it was
