@@ -449,7 +449,6 @@ const char *store_text(int code)
     case ECANCELED: return "the batch was given up after a failed access: nothing of it was written";
     case EINVAL: return "the store is not a regular file (or no batch is open)";
     case ELOOP: return "the parameter file is a symbolic link, which is never followed";
-    case ENOSPC: return "the flash is full: the parameter file keeps its old image";
     default: return nullptr;
     }
 }
