@@ -8,6 +8,8 @@
 //   vorn_docgen parameters INCLUDE_DIR   every map row (store/*.def) with
 //       the meaning its get/set pair's comment in store.h gives, and the
 //       text and the file item the library's catalogue gives it
+//   vorn_docgen man-page MAN_PAGE        the manual with its list of
+//       parameters rewritten from the library's catalogue
 //   vorn_docgen result-codes INCLUDE_DIR every ring and spanning-tree result
 //       code with U_ErrGetMsg's text and ring_stp.h's note, and the values
 //       of vorn_store_status() as store.h lists them
@@ -25,6 +27,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -491,7 +494,7 @@ std::string catalogue_text(const vorn_param *handle)
         return std::to_string(d.min) + ".." + std::to_string(d.max) + (*d.unit ? std::string(" ") + d.unit : "");
     case VORN_PARAM_IPV4: return "dotted address";
     case VORN_PARAM_MAC: return "`aa:bb:cc:dd:ee:ff`";
-    case VORN_PARAM_TEXT: return "text of at most " + std::to_string(d.width);
+    case VORN_PARAM_TEXT: return "text of at most " + std::to_string(d.width) + " characters";
     case VORN_PARAM_BYTES: return std::to_string(2 * d.width) + " hex digits";
     }
     return "?";
@@ -534,6 +537,53 @@ int parameters(const std::string &include_dir)
                cell(catalogue_item(entry)).c_str(), cell(m->second).c_str());
     }
     return missing == 0 ? 0 : 1;
+}
+
+// ---- the manual's parameter list -------------------------------------------------
+
+constexpr char kManBegin[] = ".\\\" The parameters: written by vorn_docgen man-page from the catalogue.";
+constexpr char kManEnd[] = ".\\\" End of the parameters.";
+
+// Text for roff: a backslash doubled, a leading dot or quote kept from
+// being taken as a request, hyphens as minus signs where they are options.
+std::string roff(const std::string &text)
+{
+    std::string out;
+    for (char c : text)
+        out += c == '\\' ? std::string("\\e") : c == '-' ? std::string("\\-") : std::string(1, c);
+    if (!out.empty() && (out[0] == '.' || out[0] == '\''))
+        out = "\\&" + out;
+    return out;
+}
+
+// The manual with its parameter list (between the two marks) rewritten: one
+// tagged paragraph per parameter, its indexes and what set takes.
+int man_page(const std::string &page_path)
+{
+    const std::string page = file_text(page_path);
+    const size_t begin = page.find(kManBegin), end = page.find(kManEnd);
+    if (begin == std::string::npos || end == std::string::npos || end < begin) {
+        fprintf(stderr, "vorn_docgen: %s lacks the parameter list's marks\n", page_path.c_str());
+        return 1;
+    }
+    std::string list = std::string(kManBegin) + "\n";
+    for (unsigned i = 0; i < vorn_param_count(); i++) {
+        const vorn_param *p = vorn_param_at(i);
+        vorn_param_info d;
+        vorn_param_describe(p, &d);
+        std::string indexes;
+        if (d.index_count == 1 && d.index_kind[0] == VORN_PARAM_INDEX_ENTRY)
+            indexes = " 0..3"; // the tool counts the entries from 0
+        else
+            for (unsigned k = 0; k < d.index_count; k++)
+                indexes += " " + std::to_string(d.index_first[k]) + ".." + std::to_string(d.index_last[k]);
+        std::string takes = catalogue_text(p);
+        takes.erase(std::remove(takes.begin(), takes.end(), '`'), takes.end());
+        list += ".TP\n" + (indexes.empty() ? ".B " + std::string(d.name) : ".BR " + std::string(d.name) + " \"" + roff(indexes) + "\"") +
+                "\n" + roff(d.meaning) + "; takes " + roff(takes) + ".\n";
+    }
+    fputs((page.substr(0, begin) + list + page.substr(end)).c_str(), stdout);
+    return 0;
 }
 
 // ---- result codes -------------------------------------------------------------
@@ -610,6 +660,9 @@ int main(int argc, char **argv)
         return vorn::docgen::parameters(argv[2]);
     if (argc == 3 && strcmp(argv[1], "result-codes") == 0)
         return vorn::docgen::result_codes(argv[2]);
-    fprintf(stderr, "usage: vorn_docgen config-file|parameters|result-codes INCLUDE_DIR\n");
+    if (argc == 3 && strcmp(argv[1], "man-page") == 0)
+        return vorn::docgen::man_page(argv[2]);
+    fprintf(stderr, "usage: vorn_docgen config-file|parameters|result-codes INCLUDE_DIR\n"
+                    "       vorn_docgen man-page MAN_PAGE\n");
     return 2;
 }
