@@ -27,6 +27,11 @@ using vorn::store::Encoding;
 using vorn::store::Index;
 using vorn::store::RowId;
 
+namespace vorn::config_text {
+// What the catalogue checks beyond the configuration file's rule.
+enum class Check : uint8_t { any, host, netmask, step_4096 };
+} // namespace vorn::config_text
+
 // The handle of the C interface is a row of the table.
 struct vorn_param {
     uint16_t name;   // offset into kNames
@@ -37,6 +42,7 @@ struct vorn_param {
     vorn::store::Store store;
     Encoding encoding;
     Index index;
+    vorn::config_text::Check check;
 };
 
 namespace vorn::config_text {
@@ -53,7 +59,7 @@ constexpr char kNames[] =
     ;
 
 constexpr char kTexts[] =
-#define VORN_TEXT(name, section, key, unit, meaning) section "\0" key "\0" unit "\0" meaning "\0"
+#define VORN_TEXT(name, section, key, unit, check, meaning) section "\0" key "\0" unit "\0" meaning "\0"
 #include "config_text/catalogue.def"
 #undef VORN_TEXT
     ;
@@ -71,6 +77,12 @@ enum class TextRow : uint16_t {
 #include "config_text/catalogue.def"
 #undef VORN_TEXT
 static_assert(static_cast<size_t>(TextRow::count) == kParamCount, "a text row for every map row");
+
+constexpr Check kChecks[] = {
+#define VORN_TEXT(name, section, key, unit, check, meaning) Check::check,
+#include "config_text/catalogue.def"
+#undef VORN_TEXT
+};
 
 // Where each row's group of `per` texts starts in a blob of NUL-ended texts.
 struct Starts {
@@ -95,7 +107,7 @@ constexpr Starts kTextStarts = starts_of(kTexts, 4);
 
 #define VORN_PARAM(name, st, off, w, enc, idx, stride, acc)                                            \
     {kNameStarts.at[static_cast<size_t>(RowId::name)], kTextStarts.at[static_cast<size_t>(RowId::name)], \
-     off, w, stride, store::Store::st, Encoding::enc, Index::idx},
+     off, w, stride, store::Store::st, Encoding::enc, Index::idx, kChecks[static_cast<size_t>(RowId::name)]},
 constexpr vorn_param kRows[] = {
 #include "store/eeprom_map.def"
 #include "store/port_map.def"
@@ -350,17 +362,40 @@ bool read_hex_bytes(const char *s, size_t width, uint8_t *out)
     return true;
 }
 
+uint32_t step_of(Check c) { return c == Check::step_4096 ? 4096 : 1; }
+
+// The catalogue's own checks of an address: one host's, or a netmask's
+// contiguous ones.
+bool address_passes(Check c, const uint8_t b[4])
+{
+    uint32_t a = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+    if (c == Check::host)
+        return a != 0 && a != 0xFFFFFFFFu;
+    if (c == Check::netmask)
+        return (~a & (~a + 1)) == 0; // the zeros, all at the end, count up to a power of two
+    return true;
+}
+
+// Printable ASCII: a stored text is shown and exported as it is.
+bool printable(const char *text)
+{
+    for (const char *c = text; *c; c++)
+        if (*c < 0x20 || *c > 0x7E)
+            return false;
+    return true;
+}
+
 // The text as the value p holds at i, j: false when the rule refuses it.
 bool parse_text(const vorn_param &p, unsigned i, unsigned j, const char *text, Value &v)
 {
     memset(&v, 0, sizeof v);
     switch (p.encoding) {
-    case Encoding::ipv4: return base::read_ipv4(text, v.bytes);
+    case Encoding::ipv4: return base::read_ipv4(text, v.bytes) && address_passes(p.check, v.bytes);
     case Encoding::mac: return read_mac(text, v.bytes);
     case Encoding::bytes: return read_hex_bytes(text, p.width, v.bytes);
     case Encoding::text: {
         size_t n = strlen(text);
-        if (n > p.width)
+        if (n > p.width || !printable(text))
             return false;
         memcpy(v.bytes, text, n); // the rest stays NUL
         return true;
@@ -379,7 +414,7 @@ bool parse_text(const vorn_param &p, unsigned i, unsigned j, const char *text, V
         return base::read_hex_byte(text, base::HexPrefix::required, v.number);
     uint32_t min = 0, max = 0;
     number_range(p, r, min, max);
-    return base::read_number(text, max, v.number) && v.number >= min;
+    return base::read_number(text, max, v.number) && v.number >= min && (v.number - min) % step_of(p.check) == 0;
 }
 
 int put(char *buf, size_t size, const char *text)
@@ -435,7 +470,8 @@ int format_text(const vorn_param &p, unsigned i, unsigned j, const Value &v, cha
     uint32_t min = 0, max = 0;
     number_range(p, r, min, max);
     int rc = put(buf, size, text);
-    return rc == 0 && (v.number < min || v.number > max) ? VORN_PARAM_ESTORED : rc;
+    bool outside = v.number < min || v.number > max || (v.number - min) % step_of(p.check) != 0;
+    return rc == 0 && outside ? VORN_PARAM_ESTORED : rc;
 }
 
 // The text of a store code, in the store's words.
@@ -529,9 +565,12 @@ VORN_EXPORT int vorn_param_describe(const vorn_param *handle, struct vorn_param_
     unsigned j = p->index == Index::port_group ? vorn::store::kGroupRange.first : 0;
     Rule r = rule_of(*p, i, j);
     d.kind = kind_of(*p, r);
+    d.address = p->check == Check::host      ? VORN_PARAM_ADDRESS_HOST
+                : p->check == Check::netmask ? VORN_PARAM_ADDRESS_NETMASK
+                                             : VORN_PARAM_ADDRESS_ANY;
     if (d.kind == VORN_PARAM_NUMBER || d.kind == VORN_PARAM_HEX_BYTE) {
         number_range(*p, r, d.min, d.max);
-        d.step = 1;
+        d.step = step_of(p->check);
         if (d.kind == VORN_PARAM_HEX_BYTE)
             d.max = 0xFF;
     }

@@ -40,6 +40,12 @@ std::string words_text(const Param &p)
 
 std::string range_text(uint32_t min, uint32_t max) { return std::to_string(min) + ".." + std::to_string(max); }
 
+// A number parameter's range, with its step when it has one.
+std::string number_text(const Param &p)
+{
+    return range_text(p.d.min, p.d.max) + (p.d.step > 1 ? " in steps of " + std::to_string(p.d.step) : "");
+}
+
 // Whether get and set go by the stored number rather than the text.
 bool by_number(const Param &p, bool raw) { return raw && is_number(p); }
 
@@ -126,17 +132,26 @@ bool check_setting(const Param &p, const Indexes &idx, const char *text, bool ra
     case VORN_PARAM_WORD: why = "one of " + words_text(p); break;
     case VORN_PARAM_HEX_BYTE: why = "a hexadecimal byte 0x00..0xff"; break;
     case VORN_PARAM_NUMBER:
-        why = "a number " + range_text(p.d.min, p.d.max);
+        why = "a number " + number_text(p);
         if (p.d.min == 0 && p.d.max == number_max(p))
             why = "a " + std::string(encoding_name(p)) + " takes " + why;
         break;
-    case VORN_PARAM_IPV4: why = "an IPv4 address is four numbers 0..255 joined by dots, like 192.0.2.10"; break;
+    case VORN_PARAM_IPV4:
+        why = p.d.address == VORN_PARAM_ADDRESS_NETMASK ? "a netmask is ones, then zeros, like 255.255.255.0"
+              : p.d.address == VORN_PARAM_ADDRESS_HOST
+                  ? "one host's IPv4 address, four numbers 0..255 joined by dots, like 192.0.2.10 (not 0.0.0.0 "
+                    "or 255.255.255.255)"
+                  : "an IPv4 address is four numbers 0..255 joined by dots, like 192.0.2.10";
+        break;
     case VORN_PARAM_MAC:
         why = "a MAC address is six two-digit hexadecimal bytes joined by colons, like 00:00:5e:00:53:01";
         break;
     case VORN_PARAM_TEXT:
-        snprintf(buf, sizeof buf, "the text has %zu characters; the field holds at most %u", strlen(text),
-                 p.d.width);
+        if (strlen(text) > p.d.width)
+            snprintf(buf, sizeof buf, "the text has %zu characters; the field holds at most %u", strlen(text),
+                     p.d.width);
+        else
+            snprintf(buf, sizeof buf, "printable characters only (at most %u)", p.d.width);
         why = buf;
         break;
     default:
@@ -159,9 +174,12 @@ int write_setting(const Param &p, const Indexes &idx, const char *text, bool raw
 std::string allowed_text(const Param &p, bool raw)
 {
     switch (p.d.kind) {
-    case VORN_PARAM_IPV4: return "dotted IPv4 address";
+    case VORN_PARAM_IPV4:
+        return p.d.address == VORN_PARAM_ADDRESS_NETMASK ? "netmask (ones, then zeros)"
+               : p.d.address == VORN_PARAM_ADDRESS_HOST  ? "host IPv4 address"
+                                                         : "dotted IPv4 address";
     case VORN_PARAM_MAC: return "MAC aa:bb:cc:dd:ee:ff";
-    case VORN_PARAM_TEXT: return "text, at most " + std::to_string(p.d.width) + " characters";
+    case VORN_PARAM_TEXT: return "printable text, at most " + std::to_string(p.d.width) + " characters";
     case VORN_PARAM_BYTES: return std::to_string(p.d.width) + " bytes in hexadecimal";
     default: break;
     }
@@ -171,7 +189,7 @@ std::string allowed_text(const Param &p, bool raw)
         return words_text(p);
     if (p.d.kind == VORN_PARAM_HEX_BYTE)
         return "0x00..0xff";
-    return range_text(p.d.min, p.d.max);
+    return number_text(p);
 }
 
 std::string stored_problem(const Param &p, const Indexes &idx, int &code)

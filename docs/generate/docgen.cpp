@@ -491,10 +491,14 @@ std::string catalogue_text(const vorn_param *handle)
     }
     case VORN_PARAM_HEX_BYTE: return "`0x00`..`0xff`";
     case VORN_PARAM_NUMBER:
-        return std::to_string(d.min) + ".." + std::to_string(d.max) + (*d.unit ? std::string(" ") + d.unit : "");
-    case VORN_PARAM_IPV4: return "dotted address";
+        return std::to_string(d.min) + ".." + std::to_string(d.max) + (*d.unit ? std::string(" ") + d.unit : "") +
+               (d.step > 1 ? " in steps of " + std::to_string(d.step) : "");
+    case VORN_PARAM_IPV4:
+        return d.address == VORN_PARAM_ADDRESS_HOST      ? "one host's address"
+               : d.address == VORN_PARAM_ADDRESS_NETMASK ? "contiguous netmask"
+                                                         : "dotted address";
     case VORN_PARAM_MAC: return "`aa:bb:cc:dd:ee:ff`";
-    case VORN_PARAM_TEXT: return "text of at most " + std::to_string(d.width) + " characters";
+    case VORN_PARAM_TEXT: return "printable text of at most " + std::to_string(d.width) + " characters";
     case VORN_PARAM_BYTES: return std::to_string(2 * d.width) + " hex digits";
     }
     return "?";

@@ -94,8 +94,15 @@ enum vorn_param_kind {
     VORN_PARAM_HEX_BYTE = 2, /**< a hexadecimal byte "0x00".."0xff" */
     VORN_PARAM_IPV4 = 3,     /**< a dotted IPv4 address */
     VORN_PARAM_MAC = 4,      /**< a MAC address aa:bb:cc:dd:ee:ff */
-    VORN_PARAM_TEXT = 5,     /**< a text of at most width characters */
+    VORN_PARAM_TEXT = 5,     /**< a text of at most width printable ASCII characters (0x20..0x7e) */
     VORN_PARAM_BYTES = 6     /**< width bytes as 2 x width hexadecimal digits */
+};
+
+/** What an address of a VORN_PARAM_IPV4 parameter may be. */
+enum vorn_param_address {
+    VORN_PARAM_ADDRESS_ANY = 0,    /**< any dotted address */
+    VORN_PARAM_ADDRESS_HOST = 1,   /**< one host's: neither 0.0.0.0 nor 255.255.255.255 */
+    VORN_PARAM_ADDRESS_NETMASK = 2 /**< a netmask: ones, then zeros (255.255.255.0) */
 };
 
 /** The longest text of any value, its terminating NUL included: a buffer of
@@ -120,6 +127,7 @@ struct vorn_param_info {
     uint32_t min;                  /**< VORN_PARAM_NUMBER, VORN_PARAM_HEX_BYTE: the least number taken */
     uint32_t max;                  /**< the greatest number taken (VORN_PARAM_WORD: as a decimal text) */
     uint32_t step;                 /**< VORN_PARAM_NUMBER: the numbers taken are min, min + step, ... up to max */
+    int address;                   /**< VORN_PARAM_IPV4: enum vorn_param_address */
     unsigned int word_count;       /**< VORN_PARAM_WORD: how many words (vorn_param_word) */
     int word_any_case;             /**< VORN_PARAM_WORD: 1 when the words are taken in any case */
     int word_or_number;            /**< VORN_PARAM_WORD: 1 when another number is taken as its decimal text */

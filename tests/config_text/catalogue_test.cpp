@@ -72,7 +72,7 @@ std::vector<Legal> legal_values(const vorn_param *p, const vorn_param_info &d)
     std::vector<Legal> out;
     switch (d.kind) {
     case VORN_PARAM_NUMBER:
-        for (uint32_t n : {d.min, d.min + (d.max - d.min) / 2, d.max})
+        for (uint32_t n : {d.min, d.min + (d.max - d.min) / 2 / d.step * d.step, d.max - (d.max - d.min) % d.step})
             out.push_back({std::to_string(n), number_bytes(d.width, n)});
         break;
     case VORN_PARAM_WORD:
@@ -92,6 +92,12 @@ std::vector<Legal> legal_values(const vorn_param *p, const vorn_param_info &d)
         }
         break;
     case VORN_PARAM_IPV4:
+        if (d.address == VORN_PARAM_ADDRESS_NETMASK) {
+            out.push_back({"255.255.255.0", {255, 255, 255, 0}});
+            out.push_back({"255.240.0.0", {255, 240, 0, 0}});
+            out.push_back({"255.255.255.255", {255, 255, 255, 255}});
+            break;
+        }
         out.push_back({"192.0.2.10", {192, 0, 2, 10}});
         out.push_back({"10.200.30.4", {10, 200, 30, 4}});
         break;
@@ -133,6 +139,8 @@ std::vector<std::string> illegal_values(const vorn_param *p, const vorn_param_in
         out.push_back(d.max == 0xFFFFFFFFu ? "4294967296" : std::to_string(uint64_t(d.max) + 1));
         if (d.min > 0)
             out.push_back(std::to_string(d.min - 1));
+        if (d.step > 1)
+            out.push_back(std::to_string(d.min + d.step / 2));
         break;
     case VORN_PARAM_WORD:
         out.insert(out.end(), {"nosuchword", "4294967296"});
@@ -146,10 +154,16 @@ std::vector<std::string> illegal_values(const vorn_param *p, const vorn_param_in
             }
         break;
     case VORN_PARAM_HEX_BYTE: out.insert(out.end(), {"11", "0x", "0x100", "0xg1", "17"}); break;
-    case VORN_PARAM_IPV4: out.insert(out.end(), {"192.0.2", "256.1.2.3", "01.2.3.4", "1.2.3.4.5", "a.b.c.d"}); break;
+    case VORN_PARAM_IPV4:
+        out.insert(out.end(), {"192.0.2", "256.1.2.3", "01.2.3.4", "1.2.3.4.5", "a.b.c.d"});
+        if (d.address == VORN_PARAM_ADDRESS_HOST)
+            out.insert(out.end(), {"0.0.0.0", "255.255.255.255"});
+        if (d.address == VORN_PARAM_ADDRESS_NETMASK)
+            out.insert(out.end(), {"255.0.255.0", "0.0.0.255", "255.255.255.254x"});
+        break;
     case VORN_PARAM_MAC: out.insert(out.end(), {"00:00:5e:00:53", "00:00:5e:00:53:0g", "0000:5e:00:53:01"}); break;
     case VORN_PARAM_TEXT:
-        out = {std::string(d.width + 1, 'x')};
+        out = {std::string(d.width + 1, 'x'), "tab\there", "bell\a", "del\x7f", "\xc3\xa9t\xc3\xa9"};
         break;
     case VORN_PARAM_BYTES:
         out.insert(out.end(), {hex_text(d.width - 1, 1), hex_text(d.width + 1, 1), std::string(2 * d.width, 'g')});
@@ -307,6 +321,25 @@ TEST_F(CatalogueTest, WordsAreTheConfigurationFilesWords)
     EXPECT_STREQ(text, "115200");
     char small[3];
     EXPECT_EQ(vorn_param_get_text(parity, 3, 0, small, sizeof small), VORN_PARAM_ESPACE);
+}
+
+// The checks a user expects beyond the configuration file's rule.
+TEST_F(CatalogueTest, AddressesAndStepsAUserExpects)
+{
+    vorn_param_info d = info_of(vorn_param_find("StpPriority"));
+    EXPECT_EQ(d.step, 4096u);
+    EXPECT_EQ(d.max, 61440u);
+    EXPECT_EQ(vorn_param_check_text(vorn_param_find("StpPriority"), 0, 0, "4097"), VORN_PARAM_EVALUE);
+    EXPECT_EQ(vorn_param_check_text(vorn_param_find("StpPriority"), 0, 0, "8192"), 0);
+    EXPECT_EQ(info_of(vorn_param_find("ip")).address, VORN_PARAM_ADDRESS_HOST);
+    EXPECT_EQ(info_of(vorn_param_find("routing_netmask")).address, VORN_PARAM_ADDRESS_NETMASK);
+    EXPECT_EQ(info_of(vorn_param_find("dns_ip")).address, VORN_PARAM_ADDRESS_ANY); // 0.0.0.0: no server
+    EXPECT_EQ(vorn_param_check_text(vorn_param_find("dns_ip"), 1, 0, "0.0.0.0"), 0);
+    // The accessors keep taking what they are given.
+    set_StpPriority(4097);
+    EXPECT_EQ(get_StpPriority(), 4097u);
+    char text[VORN_PARAM_TEXT_MAX];
+    EXPECT_EQ(vorn_param_get_text(vorn_param_find("StpPriority"), 0, 0, text, sizeof text), VORN_PARAM_ESTORED);
 }
 
 TEST_F(CatalogueTest, IndexesRunFromOne)
