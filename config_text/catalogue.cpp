@@ -17,7 +17,6 @@
 #include <vorncfg/config_text.h>
 #include <vorncfg/param.h>
 #include <vorncfg/store.h>
-#include <vorncfg/version.h>
 
 #include <errno.h>
 #include <stdio.h>
@@ -92,10 +91,10 @@ template <size_t N>
 constexpr Starts starts_of(const char (&blob)[N], unsigned per)
 {
     Starts s{};
-    size_t text = 0, at = 0;
+    size_t at = 0;
     for (size_t row = 0; row < kParamCount; row++) {
         s.at[row] = static_cast<uint16_t>(at);
-        for (unsigned t = 0; t < per; t++, text++)
+        for (unsigned t = 0; t < per; t++)
             while (blob[at++] != '\0') {
             }
     }
@@ -494,11 +493,6 @@ const char *store_text(int code)
 
 using namespace vorn::config_text;
 
-VORN_EXPORT unsigned int vorn_version(void)
-{
-    return VORNCFG_VERSION_NUMBER;
-}
-
 VORN_EXPORT const vorn_param *vorn_param_find(const char *name)
 {
     if (name == nullptr)
@@ -578,7 +572,7 @@ VORN_EXPORT int vorn_param_describe(const vorn_param *handle, struct vorn_param_
         d.word_count = e->count;
         d.word_any_case = e->any_case;
         d.word_or_number = e->decimal_fallback;
-        d.max = vorn::store::number_max(p->encoding);
+        d.max = e->decimal_fallback ? vorn::store::number_max(p->encoding) : e->count - 1u;
     }
     *out = d;
     return VORN_PARAM_OK;

@@ -19,9 +19,9 @@ int check_stored_items(const char *what, const StoredItem *items, size_t count, 
         Indexes idx{{items[i].index, 0}};
         uint32_t stored = 0;
         int code = vorn_param_get_number(p.handle, idx.at[0], idx.at[1], &stored);
-        std::string why = code == 0 && items[i].zero_is_none && stored == 0 ? "" : stored_problem(p, idx, code);
         if (code > 0)
             return fail(kStore, "%s: %s could not be read: %s; nothing sent", what, p.d.name, strerror(code));
+        std::string why = items[i].zero_is_none && stored == 0 ? "" : stored_problem(p, idx, stored);
         if (why.empty())
             continue;
         std::string name = p.d.name;

@@ -192,17 +192,15 @@ std::string allowed_text(const Param &p, bool raw)
     return number_text(p);
 }
 
-std::string stored_problem(const Param &p, const Indexes &idx, int &code)
+std::string stored_problem(const Param &p, const Indexes &idx, uint32_t n)
 {
-    code = 0;
-    uint32_t n = 0;
     if (!is_number(p))
-        return "";
-    if ((code = vorn_param_get_number(p.handle, idx.at[0], idx.at[1], &n)) != 0)
         return "";
     if ((p.d.encoding == VORN_PARAM_ENC_WORD && n == 0xFFFFu) ||
         (p.d.encoding == VORN_PARAM_ENC_DWORD && n == 0xFFFFFFFFu))
         return "erased (" + std::to_string(n) + ")";
+    // A number off its step (a bridge priority of 4097) is the module's to
+    // round, as it always has been: it is sent.
     if (p.d.kind == VORN_PARAM_NUMBER && (n < p.d.min || n > p.d.max))
         return std::to_string(n) + " is outside " + range_text(p.d.min, p.d.max);
     char text[VORN_PARAM_TEXT_MAX];

@@ -46,9 +46,9 @@ bool check_setting(const Param &p, const Indexes &idx, const char *text, bool ra
 int write_setting(const Param &p, const Indexes &idx, const char *text, bool raw);
 // What set takes, for list: the words, the range, or the encoding's form.
 std::string allowed_text(const Param &p, bool raw);
-// Empty when the stored value may be sent on; else why not (erased, or
-// outside its rule). code is the store's code when it could not be read.
-std::string stored_problem(const Param &p, const Indexes &idx, int &code);
+// Empty when stored, the number p holds at idx, may be sent on; else why not
+// (erased, outside its range, or a number without a word).
+std::string stored_problem(const Param &p, const Indexes &idx, uint32_t stored);
 
 // Names shown by list and help.
 const char *store_name(const Param &p);

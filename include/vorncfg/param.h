@@ -125,7 +125,7 @@ struct vorn_param_info {
     unsigned int index_last[2];    /**< last value of each index taken */
     int kind;                      /**< enum vorn_param_kind: what its text is */
     uint32_t min;                  /**< VORN_PARAM_NUMBER, VORN_PARAM_HEX_BYTE: the least number taken */
-    uint32_t max;                  /**< the greatest number taken (VORN_PARAM_WORD: as a decimal text) */
+    uint32_t max;                  /**< the greatest number taken; VORN_PARAM_WORD: the greatest stored number, word_count - 1 (or what the encoding holds, word_or_number) */
     uint32_t step;                 /**< VORN_PARAM_NUMBER: the numbers taken are min, min + step, ... up to max */
     int address;                   /**< VORN_PARAM_IPV4: enum vorn_param_address */
     unsigned int word_count;       /**< VORN_PARAM_WORD: how many words (vorn_param_word) */

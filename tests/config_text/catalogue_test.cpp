@@ -254,7 +254,7 @@ TEST_F(CatalogueTest, EveryLegalTextReadsBackAndStoresItsBytes)
             continue; // a second name of a row's accessors
         vorn_param_info d = info_of(p);
         if (strcmp(doc.name, "uart_mode") == 0)
-            continue; // the module decides what it takes: UartModeTest
+            continue; // the fitted module decides what it stores (store/uart_mode.cpp)
         for (const At &at : doc.at) {
             unsigned index = d.index_count ? catalogue_index(doc.idx, at.index) : 0;
             unsigned group = d.index_count > 1 ? at.group : 0;
