@@ -142,7 +142,9 @@ unsigned int vorn_param_count(void);
 /** The parameter at position i (0..vorn_param_count() - 1, map order), or null. */
 const vorn_param *vorn_param_at(unsigned int i);
 /** Fills *out with p's description. Returns 0, or VORN_PARAM_EUNKNOWN /
- * VORN_PARAM_EARGUMENT with *out untouched. */
+ * VORN_PARAM_EARGUMENT with *out untouched. The struct's layout is that of
+ * the node VORNCFG_1.1 for good: a later release that describes more adds a
+ * call of its own rather than growing it. */
 int vorn_param_describe(const vorn_param *p, struct vorn_param_info *out);
 /** Word i (0..word_count - 1) of a VORN_PARAM_WORD parameter, as the
  * configuration file writes it; null for another parameter or i. */
