@@ -25,15 +25,18 @@
  * - Values as text, as the configuration file writes them: the word where
  *   the file has words (baud rate "9600", parity "EVEN"), "0x11" where it
  *   writes a hexadecimal byte, decimal numbers within the rule's range,
- *   dotted IPv4 addresses, MAC addresses as aa:bb:cc:dd:ee:ff, texts as they
- *   are, other byte fields as two hexadecimal digits a byte.
+ *   dotted IPv4 addresses, MAC addresses as aa:bb:cc:dd:ee:ff, printable
+ *   texts as they are, other byte fields as two hexadecimal digits a byte.
+ *   The time-zone city (city_index) is the stored index 0..62, which the
+ *   file writes plus 1.
  * - Writes: vorn_param_set_text checks the text against the parameter's rule
  *   before anything is written, then writes through the parameter's own
  *   accessor, so that accessor's behaviour applies. Between
  *   vorn_batch_begin() and vorn_batch_commit() the parameter-file values of
  *   several calls go to flash in one image write, as with the raw setters.
  * - Returns: 0 on success; a negative VORN_PARAM_E... code when the catalogue
- *   refused the call (nothing read or written); a positive errno-style code
+ *   refused the call (nothing written; VORN_PARAM_ESTORED alone reports a
+ *   value read); a positive errno-style code
  *   when the store could not be reached (vorn_store_status()'s code).
  *   vorn_strerror() gives the text of every one of them.
  * @{ */
