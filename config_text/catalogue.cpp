@@ -11,6 +11,7 @@
 #include "base/value_text.h"
 #include "config_text/item_access.h"
 #include "config_text/rule_value.h"
+#include "store/factory_value.h"
 #include "store/param_shapes.h"
 #include "store/params.h"
 
@@ -639,6 +640,45 @@ VORN_EXPORT int vorn_param_get_text(const vorn_param *handle, unsigned int index
     return format_text(*p, i, j, v, buf, size);
 }
 
+VORN_EXPORT int vorn_param_factory_text(const vorn_param *handle, unsigned int index, unsigned int index2,
+                                       char *buf, size_t size)
+{
+    const vorn_param *p = checked(handle);
+    unsigned i = 0, j = 0;
+    if (p == nullptr)
+        return VORN_PARAM_EUNKNOWN;
+    if (buf == nullptr)
+        return VORN_PARAM_EARGUMENT;
+    if (!stored_indexes(*p, index, index2, i, j))
+        return VORN_PARAM_EINDEX;
+    vorn::store::FactoryValue f = vorn::store::factory_value(p->store, p->offset, i, j);
+    Value v{};
+    switch (f.kind) {
+    case vorn::store::FactoryKind::none: return VORN_PARAM_ENOFACTORY;
+    case vorn::store::FactoryKind::decided: return VORN_PARAM_EFACTORYUNIT;
+    case vorn::store::FactoryKind::number: v.number = f.number; break;
+    case vorn::store::FactoryKind::field:
+        memcpy(v.bytes, f.field, sizeof v.bytes);
+        for (unsigned b = 0; b < p->width && numeric(p->encoding); b++) // the bytes of a number, first byte highest
+            v.number = v.number << 8 | f.field[b];
+        break;
+    case vorn::store::FactoryKind::copy: {
+        const vorn_param *copy = nullptr;
+        for (const vorn_param &c : kRows)
+            if (c.store == p->store && c.offset == f.copy_offset)
+                copy = &c;
+        if (copy == nullptr)
+            return VORN_PARAM_ENOFACTORY;
+        read_value(id_of(*copy), i, j, v);
+        if (int code = vorn_store_status())
+            return code;
+        break;
+    }
+    }
+    int rc = format_text(*p, i, j, v, buf, size);
+    return rc == VORN_PARAM_ESTORED ? 0 : rc;
+}
+
 VORN_EXPORT int vorn_param_get_number(const vorn_param *handle, unsigned int index, unsigned int index2,
                                       uint32_t *out)
 {
@@ -690,6 +730,8 @@ VORN_EXPORT const char *vorn_strerror(int code)
     case VORN_PARAM_ESTORED: return "the stored value has no text under the parameter's rule";
     case VORN_PARAM_ENOTNUMBER: return "the parameter does not hold a number";
     case VORN_PARAM_EARGUMENT: return "a null pointer where a text or a buffer was needed";
+    case VORN_PARAM_ENOFACTORY: return "the factory reset leaves the parameter as it is";
+    case VORN_PARAM_EFACTORYUNIT: return "the factory reset decides the value from the unit";
     default: break;
     }
     if (const char *text = store_text(code))

@@ -57,7 +57,9 @@ enum vorn_param_error {
     VORN_PARAM_ESPACE = -4,       /**< the caller's buffer cannot hold the text */
     VORN_PARAM_ESTORED = -5,      /**< the stored value has no text under the rule (the buffer holds its number) */
     VORN_PARAM_ENOTNUMBER = -6,   /**< a number was asked of a parameter that does not hold one */
-    VORN_PARAM_EARGUMENT = -7     /**< a null pointer where a text or buffer was needed */
+    VORN_PARAM_EARGUMENT = -7,    /**< a null pointer where a text or buffer was needed */
+    VORN_PARAM_ENOFACTORY = -8,   /**< the factory reset leaves the parameter as it is */
+    VORN_PARAM_EFACTORYUNIT = -9  /**< the factory reset decides the value from the unit (its MAC address, its serial modules) */
 };
 
 /** Where a parameter is stored. */
@@ -168,6 +170,14 @@ int vorn_param_set_text(const vorn_param *p, unsigned int index, unsigned int in
 /** What vorn_param_set_text would answer before writing: 0 when text and
  * indexes are taken, else the same negative code. Writes nothing. */
 int vorn_param_check_text(const vorn_param *p, unsigned int index, unsigned int index2, const char *text);
+
+/** The value the full factory reset (restore_default2) stores in p at index
+ * (and index2), as text, into buf: from the reset's own tables, or, where
+ * the reset copies a factory copy (ip from def_ip), that copy's value now.
+ * Returns 0; VORN_PARAM_ENOFACTORY or VORN_PARAM_EFACTORYUNIT with buf
+ * untouched; another negative code; or the store's code when a copy could
+ * not be read. */
+int vorn_param_factory_text(const vorn_param *p, unsigned int index, unsigned int index2, char *buf, size_t size);
 
 /** The stored number of a numeric parameter (byte, word, dword, flag), no
  * word and no rule applied, into *out. Returns 0, VORN_PARAM_ENOTNUMBER for

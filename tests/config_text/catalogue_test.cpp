@@ -385,8 +385,41 @@ TEST_F(CatalogueTest, StoreFailuresComeBackWithTheirText)
     EXPECT_EQ(code, vorn_store_status());
     EXPECT_NE(std::string(vorn_strerror(code)), strerror(code));
     EXPECT_NE(std::string(vorn_strerror(ETIMEDOUT)).find("unavailable"), std::string::npos);
-    for (int c = VORN_PARAM_EARGUMENT; c <= 0; c++)
+    for (int c = VORN_PARAM_EFACTORYUNIT; c <= 0; c++)
         EXPECT_STRNE(vorn_strerror(c), "unknown code") << c;
+}
+
+// What the catalogue says the full reset stores is what it stores.
+TEST_F(CatalogueTest, FactoryTextsAreWhatTheResetStores)
+{
+    ASSERT_EQ(restore_default2(), 0);
+    unsigned said = 0;
+    for (unsigned n = 0; n < vorn_param_count(); n++) {
+        const vorn_param *p = vorn_param_at(n);
+        vorn_param_info d = info_of(p);
+        unsigned last = d.index_count ? d.index_last[0] : 0, last2 = d.index_count > 1 ? d.index_last[1] : 0;
+        for (unsigned i = d.index_count ? 1 : 0; i <= last; i++)
+            for (unsigned j = d.index_count > 1 ? 1 : 0; j <= last2; j++) {
+                SCOPED_TRACE(std::string(d.name) + " " + std::to_string(i) + "," + std::to_string(j));
+                char factory[VORN_PARAM_TEXT_MAX], now[VORN_PARAM_TEXT_MAX];
+                int rc = vorn_param_factory_text(p, i, j, factory, sizeof factory);
+                if (rc == VORN_PARAM_ENOFACTORY || rc == VORN_PARAM_EFACTORYUNIT)
+                    continue;
+                ASSERT_EQ(rc, 0);
+                int got = vorn_param_get_text(p, i, j, now, sizeof now);
+                ASSERT_TRUE(got == 0 || got == VORN_PARAM_ESTORED) << got;
+                EXPECT_STREQ(factory, now);
+                said++;
+            }
+    }
+    EXPECT_GT(said, 900u);
+    char text[VORN_PARAM_TEXT_MAX];
+    EXPECT_EQ(vorn_param_factory_text(vorn_param_find("baud_rate"), 4, 0, text, sizeof text), 0);
+    EXPECT_STREQ(text, "9600");
+    EXPECT_EQ(vorn_param_factory_text(vorn_param_find("local_port"), 4, 0, text, sizeof text), 0);
+    EXPECT_STREQ(text, "4663");
+    EXPECT_EQ(vorn_param_factory_text(vorn_param_find("snmp_sysname"), 0, 0, text, sizeof text), VORN_PARAM_EFACTORYUNIT);
+    EXPECT_EQ(vorn_param_factory_text(vorn_param_find("kernel_version"), 0, 0, text, sizeof text), VORN_PARAM_ENOFACTORY);
 }
 
 TEST_F(CatalogueTest, NumbersAsStored)
