@@ -6,6 +6,7 @@
 // port's interface mode is decided from that one reading.
 #include "abi/export.h"
 #include "store/composite.h"
+#include "store/factory_value.h"
 #include "store/factory_settings.h"
 #include "store/param_access.h"
 #include "store/param_table.h"
@@ -377,9 +378,10 @@ private:
     int shell_result_ = 0;
 };
 
-int restore(Routine routine)
+// The routines' order: every table, with the index (and group) of each pass.
+template <class Walk>
+void walk(Walk &run)
 {
-    Run run(routine);
     run.rows(kAccount);
     for (unsigned lan = 0; lan <= 1; lan++)
         run.rows(kLan, lan);
@@ -398,10 +400,94 @@ int restore(Routine routine)
     for (unsigned event = 1; event <= 7; event++)
         run.rows(kEvent, event);
     run.rows(kServices);
+}
+
+int restore(Routine routine)
+{
+    Run run(routine);
+    walk(run);
     return run.result();
 }
 
+// The value the full routine's last row for the parameter at `to` gives it
+// at index and group, walked in the routine's order: a later row (the first
+// UDP group's enable after the groups) overrides an earlier one.
+class FactoryLookup {
+public:
+    FactoryLookup(Store store, uint16_t offset, unsigned index, unsigned group)
+        : store_(store), offset_(offset), index_(index), group_(group)
+    {
+    }
+
+    template <size_t N>
+    void rows(const Row (&table)[N], unsigned index = 0, unsigned group = 0)
+    {
+        if (index != index_ || group != group_)
+            return;
+        for (const Row &row : table)
+            if ((row.routines & kFull) && row.to.store == store_ && row.to.offset == offset_ && row.to.width != 0)
+                one(row, index);
+    }
+
+    FactoryValue value{};
+
+private:
+    void one(const Row &r, unsigned index)
+    {
+        value = FactoryValue{};
+        switch (r.kind) {
+        case Value::number:
+            if (r.last_full != 0 && index > r.last_full)
+                break;
+            value.kind = FactoryKind::number;
+            value.number = r.full;
+            break;
+        case Value::port_number:
+            value.kind = FactoryKind::number;
+            value.number = r.full + index;
+            break;
+        case Value::clear_flag: value.kind = FactoryKind::number; break;
+        case Value::zeros: value.kind = FactoryKind::field; break;
+        case Value::text:
+        case Value::login_name:
+            value.kind = FactoryKind::field;
+            memcpy(value.field, kTexts[r.text], strnlen(kTexts[r.text], r.to.width));
+            break;
+        case Value::alert_command:
+            value.kind = FactoryKind::field;
+            value.field[0] = 2;
+            value.field[1] = static_cast<uint8_t>(index);
+            value.field[2] = 1;
+            break;
+        case Value::factory:
+            value.kind = FactoryKind::copy;
+            value.copy_offset = r.from;
+            break;
+        case Value::system_name:
+        case Value::uart_mode: value.kind = FactoryKind::decided; break;
+        case Value::pause:
+        case Value::write_image:
+        case Value::shell: break;
+        }
+    }
+
+    const Store store_;
+    const uint16_t offset_;
+    const unsigned index_, group_;
+};
+
 } // namespace
+
+namespace vorn::store {
+
+FactoryValue factory_value(Store store, uint16_t offset, unsigned index, unsigned group)
+{
+    FactoryLookup run(store, offset, index, group);
+    walk(run);
+    return run.value;
+}
+
+} // namespace vorn::store
 
 VORN_EXPORT int restore_default(void) { return restore(kBasic); }
 

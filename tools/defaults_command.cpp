@@ -1,7 +1,6 @@
 // vorncfg defaults [--full]: the factory defaults of the library, with a word
 // on standard error before and after, since the full reset takes a while on a
 // unit and also sets the clock.
-#include "tools/accessor_calls.h"
 #include "tools/commands.h"
 #include "tools/outcome.h"
 #include "tools/value_text.h"
@@ -24,22 +23,21 @@ std::string unreadable_factory_copies()
 {
     std::string names;
     bool any_read = false;
-    for (size_t i = 0; i < kAccessorCount; i++) {
-        const store::Param &p = *kAccessors[i].param;
-        if (p.store != store::Store::eeprom || strncmp(p.name, "def_", 4) != 0 || p.index == store::Index::port_group)
+    for (unsigned i = 0; i < vorn_param_count(); i++) {
+        const Param p = param_at(i);
+        if (p.d.store != VORN_PARAM_STORE_EEPROM || strncmp(p.d.name, "def_", 4) != 0 || p.d.index_count > 1)
             continue;
-        const store::IndexRange r = store::index_range(p.index);
-        for (unsigned idx = r.first; idx <= r.last; idx++) {
-            Value v{};
-            kAccessors[i].get(idx, 0, v);
-            if (vorn_store_status() == 0) {
+        const unsigned first = p.d.index_count ? 1 : 0, last = p.d.index_count ? p.d.index_last[0] : 0;
+        for (unsigned idx = first; idx <= last; idx++) {
+            char text[VORN_PARAM_TEXT_MAX];
+            if (vorn_param_get_text(p.handle, idx, 0, text, sizeof text) <= 0) {
                 any_read = true;
                 continue;
             }
             names += names.empty() ? "" : ", ";
-            names += p.name;
-            if (p.index != store::Index::none)
-                names += " " + std::to_string(shown_index(p.index, idx));
+            names += p.d.name;
+            if (p.d.index_count > 0)
+                names += " " + std::to_string(shown_index(p, 0, idx));
         }
     }
     return any_read ? names : std::string();

@@ -2,7 +2,7 @@
 // the library's U_Erps operations. Timers are shown and taken in ms.
 #include "tools/commands.h"
 #include "tools/outcome.h"
-#include "tools/param_rules.h"
+#include "config_text/rule_value.h"
 #include "tools/stored_items.h"
 #include "tools/value_text.h"
 #include "vorncfg/ring_stp.h"
@@ -113,8 +113,7 @@ bool field_value(const Field &f, const char *text, uint32_t &v, std::string &why
         uint32_t min = 0, max = 255;
         int row = findItemIndex("ERPS", "erps_mel");
         if (row >= 0) {
-            ValueRule r{&data_list[row], nullptr, 0};
-            rule_range(r, min, max);
+            config_text::rule_range(data_list[row], min, max);
         }
         if (!number(text, max, v) || v < min) {
             why = "a MEL " + std::to_string(min) + ".." + std::to_string(max);

@@ -1,9 +1,7 @@
 #include "tools/stored_items.h"
 
-#include "tools/accessor_calls.h"
 #include "tools/outcome.h"
 #include "tools/value_text.h"
-#include "tools/value_words.h"
 #include "vorncfg/store.h"
 
 #include <string.h>
@@ -16,20 +14,19 @@ int check_stored_items(const char *what, const StoredItem *items, size_t count, 
 {
     std::string problems;
     for (size_t i = 0; i < count; i++) {
-        const Accessor *a = find_accessor(items[i].name);
-        const store::Param &p = *a->param;
-        unsigned idx[2] = {items[i].index, 0};
-        Value v;
-        memset(&v, 0, sizeof v);
-        a->get(idx[0], idx[1], v);
-        if (int code = vorn_store_status())
-            return fail(kStore, "%s: %s could not be read: %s; nothing sent", what, p.name, strerror(code));
-        std::string why = items[i].zero_is_none && v.number == 0 ? "" : stored_problem(p, idx, v);
+        Param p;
+        find_param(items[i].name, p);
+        Indexes idx{{items[i].index, 0}};
+        uint32_t stored = 0;
+        int code = vorn_param_get_number(p.handle, idx.at[0], idx.at[1], &stored);
+        if (code > 0)
+            return fail(kStore, "%s: %s could not be read: %s; nothing sent", what, p.d.name, strerror(code));
+        std::string why = items[i].zero_is_none && stored == 0 ? "" : stored_problem(p, idx, stored);
         if (why.empty())
             continue;
-        std::string name = p.name;
-        if (p.index != store::Index::none)
-            name += " " + std::to_string(shown_index(p.index, idx[0]));
+        std::string name = p.d.name;
+        if (p.d.index_count > 0)
+            name += " " + std::to_string(shown_index(p, 0, idx.at[0]));
         problems += (problems.empty() ? "" : ", ") + name + " " + why;
     }
     if (problems.empty() || force)

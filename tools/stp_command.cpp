@@ -2,7 +2,7 @@
 // library's U_Stp operations. A failed operation prints its result text.
 #include "tools/commands.h"
 #include "tools/outcome.h"
-#include "tools/param_rules.h"
+#include "config_text/rule_value.h"
 #include "tools/stored_items.h"
 #include "tools/value_text.h"
 
@@ -251,8 +251,7 @@ void setting_range(const Setting &s, uint32_t &min, uint32_t &max)
     int row = findItemIndex("STP", s.rule_key);
     if (row < 0)
         return;
-    ValueRule r{&data_list[row], nullptr, 0};
-    rule_range(r, min, max);
+    config_text::rule_range(data_list[row], min, max);
 }
 
 int set(int argc, char **argv, bool json)

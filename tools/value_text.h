@@ -1,49 +1,68 @@
-// Values in the natural text form of their encoding: decimal numbers, dotted
-// IPv4, colon-separated MAC, plain text, hexadecimal bytes.
+// The tool's view of the library's parameter catalogue (<vorncfg/param.h>):
+// a parameter's values as get prints and set takes them, what list says it
+// takes, and why set refuses a text. --raw takes and prints the stored
+// numbers of numeric parameters.
 #ifndef VORNCFG_TOOLS_VALUE_TEXT_H
 #define VORNCFG_TOOLS_VALUE_TEXT_H
 
 #include "base/value_text.h"
-#include "store/param_table.h"
-#include "tools/accessor_calls.h"
+
+#include <vorncfg/param.h>
+
+#include <stddef.h>
+#include <stdint.h>
 
 #include <string>
 
 namespace vorn::tool {
 
-// Fills v from text for parameter p. On a value that does not fit the
-// encoding returns false with a reason in why, leaving nothing to write.
-bool parse_value(const store::Param &p, const char *text, Value &v, std::string &why);
+struct Param {
+    const vorn_param *handle;
+    vorn_param_info d;
+};
 
-// The value as a person reads it; text fields stop at their first NUL and
-// show other unprintable bytes as \xHH.
-std::string format_value(const store::Param &p, const Value &v);
+// The parameter of that name, or false.
+bool find_param(const char *name, Param &out);
+Param param_at(unsigned i);
 
-// The value as a JSON value: a number, or a string (text and bytes also
-// carry their raw bytes in hexadecimal under "hex", see json_hex).
-std::string format_json(const store::Param &p, const Value &v);
-// The field's raw bytes in hexadecimal, for text fields; empty otherwise.
-std::string json_hex(const store::Param &p, const Value &v);
+// The indexes of p, catalogue-numbered (from 1); 0 for one it does not take.
+struct Indexes {
+    unsigned at[2];
+};
+
+// Index i of p as the tool shows and takes it: as the catalogue numbers it,
+// but the DNS and routing entries, which the tool counts from 0.
+unsigned shown_index(const Param &p, unsigned i, unsigned index);
+
+// The value of p at idx as get prints it into text: 0, or the store's code
+// (vorn_store_status()). no_word is set when a stored number has no word.
+int read_setting(const Param &p, const Indexes &idx, bool raw, std::string &text, bool &no_word);
+// The value as a JSON value: numbers as numbers, words and texts as strings
+// (text fields with their bytes in hexadecimal under "hex", see json_hex).
+int read_json(const Param &p, const Indexes &idx, bool raw, std::string &json, std::string &hex);
+// Whether set would take text; why says what it takes when not.
+bool check_setting(const Param &p, const Indexes &idx, const char *text, bool raw, std::string &why);
+// Writes a checked text: 0, or the store's code.
+int write_setting(const Param &p, const Indexes &idx, const char *text, bool raw);
+// What set takes, for list: the words, the range, or the encoding's form.
+std::string allowed_text(const Param &p, bool raw);
+// Empty when stored, the number p holds at idx, may be sent on; else why not
+// (erased, outside its range, or a number without a word).
+std::string stored_problem(const Param &p, const Indexes &idx, uint32_t stored);
 
 // Names shown by list and help.
-const char *encoding_name(store::Encoding e);
-const char *index_name(store::Index k);
-// "0..1", "1..16", "1..16, 1..8", or "" for unindexed rows.
-std::string index_text(store::Index k);
-using store::number_max;
-bool is_number(store::Encoding e);
+const char *store_name(const Param &p);
+const char *encoding_name(const Param &p);
+const char *index_name(const Param &p);
+// "1..2", "1..16, 1..8", or "" for unindexed parameters, as shown.
+std::string index_text(const Param &p);
+bool is_number(const Param &p);
 
 std::string json_string(const std::string &s);
 
 // The one number reader of every value from outside: decimal digits only, at
 // most max.
 using vorn::base::read_number;
-
-
-// Indexes as the tool shows and takes them: the LANs (the switch ports) are
-// 1 and 2, LAN1 and LAN2, whatever the library numbers them.
-store::IndexRange shown_range(store::Index k);
-unsigned shown_index(store::Index k, unsigned stored);
 
 // Text for people: unprintable bytes as \xHH, a backslash as \\.
 std::string printable_text(const uint8_t *bytes, size_t n);

@@ -6,7 +6,10 @@
 //       found by running the item rules' own getters and setters against
 //       recording stand-ins (recorder.h)
 //   vorn_docgen parameters INCLUDE_DIR   every map row (store/*.def) with
-//       the meaning its get/set pair's comment in store.h gives
+//       the meaning its get/set pair's comment in store.h gives, and the
+//       text and the file item the library's catalogue gives it
+//   vorn_docgen man-page MAN_PAGE        the manual with its list of
+//       parameters rewritten from the library's catalogue
 //   vorn_docgen result-codes INCLUDE_DIR every ring and spanning-tree result
 //       code with U_ErrGetMsg's text and ring_stp.h's note, and the values
 //       of vorn_store_status() as store.h lists them
@@ -17,12 +20,14 @@
 #include "store/params.h"
 
 #include <vorncfg/config_text.h>
+#include <vorncfg/param.h>
 #include <vorncfg/store.h>
 #include <vorncfg/ring_stp.h>
 
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -459,12 +464,59 @@ bytes of `/dev/vorn_eeprom`, "file" offsets bytes of the 7020-byte image
 terms after it step to the others. word and dword are stored most
 significant byte first, ipv4 and mac first octet first; text and bytes are
 exactly their width, without a terminator. An index outside its range opens
-no store (`vorn_store_status()` is then `ERANGE`). `vorncfg get NAME` and
-`vorncfg set NAME` reach each row by this name.
+no store (`vorn_store_status()` is then `ERANGE`). The index ranges are the
+accessors' own; the catalogue (`<vorncfg/param.h>`) counts every index from 1
+(LAN 1..2, entry 1..4). "Text" is what the catalogue's
+`vorn_param_set_text` and `vorncfg set` take, as the configuration file
+writes it, and "File item" the section and key that carry the parameter in
+the configuration file (docs/config-file.md). `vorncfg get NAME` and `vorncfg
+set NAME` reach each row by this name.
 
-| Name | Store | Offset | Width | Encoding | Index | Range | Meaning |
-|---|---|---|---|---|---|---|---|
+| Name | Store | Offset | Width | Encoding | Index | Range | Text | File item | Meaning |
+|---|---|---|---|---|---|---|---|---|---|
 )";
+
+// What the catalogue's text of a value is (vorn_param_set_text, vorncfg set).
+std::string catalogue_text(const vorn_param *handle)
+{
+    vorn_param_info d;
+    if (vorn_param_describe(handle, &d) != 0)
+        return "?";
+    switch (d.kind) {
+    case VORN_PARAM_WORD: {
+        std::string words;
+        for (unsigned i = 0; i < d.word_count; i++)
+            words += (i ? ", " : "") + code(vorn_param_word(handle, i));
+        return words + (d.word_or_number ? ", or a number" : "");
+    }
+    case VORN_PARAM_HEX_BYTE: return "`0x00`..`0xff`";
+    case VORN_PARAM_NUMBER:
+        return std::to_string(d.min) + ".." + std::to_string(d.max) + (*d.unit ? std::string(" ") + d.unit : "") +
+               (d.step > 1 ? " in steps of " + std::to_string(d.step) : "");
+    case VORN_PARAM_IPV4:
+        return d.address == VORN_PARAM_ADDRESS_HOST      ? "one host's address"
+               : d.address == VORN_PARAM_ADDRESS_NETMASK ? "contiguous netmask"
+                                                         : "dotted address";
+    case VORN_PARAM_MAC: return "`aa:bb:cc:dd:ee:ff`";
+    case VORN_PARAM_TEXT: return "printable text of at most " + std::to_string(d.width) + " characters";
+    case VORN_PARAM_BYTES: return std::to_string(2 * d.width) + " hex digits";
+    }
+    return "?";
+}
+
+// The configuration file's section and key of the parameter, or "-".
+std::string catalogue_item(const vorn_param *handle)
+{
+    vorn_param_info d;
+    if (vorn_param_describe(handle, &d) != 0 || d.section == nullptr)
+        return "-";
+    auto numbered = [](std::string t, const char *var) {
+        size_t at = t.find("%u");
+        return at == std::string::npos ? t : t.replace(at, 2, var);
+    };
+    return code("[" + numbered(d.section, "<port>") + "] " +
+                numbered(d.key, d.index_count > 1 ? "<group>" : "<port>"));
+}
 
 int parameters(const std::string &include_dir)
 {
@@ -482,11 +534,60 @@ int parameters(const std::string &include_dir)
             missing++;
             continue;
         }
-        printf("| `%s` | %s | %s | %u | %s | %s | %s | %s |\n", p->name,
+        const vorn_param *entry = vorn_param_find(p->name);
+        printf("| `%s` | %s | %s | %u | %s | %s | %s | %s | %s | %s |\n", p->name,
                p->store == Store::eeprom ? "EEPROM" : "file", offset_text(*p).c_str(), p->width, encoding_name(*p),
-               cell(index_name(p->index)).c_str(), value_range(*p).c_str(), cell(m->second).c_str());
+               cell(index_name(p->index)).c_str(), value_range(*p).c_str(), cell(catalogue_text(entry)).c_str(),
+               cell(catalogue_item(entry)).c_str(), cell(m->second).c_str());
     }
     return missing == 0 ? 0 : 1;
+}
+
+// ---- the manual's parameter list -------------------------------------------------
+
+constexpr char kManBegin[] = ".\\\" The parameters: written by vorn_docgen man-page from the catalogue.";
+constexpr char kManEnd[] = ".\\\" End of the parameters.";
+
+// Text for roff: a backslash doubled, a leading dot or quote kept from
+// being taken as a request, hyphens as minus signs where they are options.
+std::string roff(const std::string &text)
+{
+    std::string out;
+    for (char c : text)
+        out += c == '\\' ? std::string("\\e") : c == '-' ? std::string("\\-") : std::string(1, c);
+    if (!out.empty() && (out[0] == '.' || out[0] == '\''))
+        out = "\\&" + out;
+    return out;
+}
+
+// The manual with its parameter list (between the two marks) rewritten: one
+// tagged paragraph per parameter, its indexes and what set takes.
+int man_page(const std::string &page_path)
+{
+    const std::string page = file_text(page_path);
+    const size_t begin = page.find(kManBegin), end = page.find(kManEnd);
+    if (begin == std::string::npos || end == std::string::npos || end < begin) {
+        fprintf(stderr, "vorn_docgen: %s lacks the parameter list's marks\n", page_path.c_str());
+        return 1;
+    }
+    std::string list = std::string(kManBegin) + "\n";
+    for (unsigned i = 0; i < vorn_param_count(); i++) {
+        const vorn_param *p = vorn_param_at(i);
+        vorn_param_info d;
+        vorn_param_describe(p, &d);
+        std::string indexes;
+        if (d.index_count == 1 && d.index_kind[0] == VORN_PARAM_INDEX_ENTRY)
+            indexes = " 0..3"; // the tool counts the entries from 0
+        else
+            for (unsigned k = 0; k < d.index_count; k++)
+                indexes += " " + std::to_string(d.index_first[k]) + ".." + std::to_string(d.index_last[k]);
+        std::string takes = catalogue_text(p);
+        takes.erase(std::remove(takes.begin(), takes.end(), '`'), takes.end());
+        list += ".TP\n" + (indexes.empty() ? ".B " + std::string(d.name) : ".BR " + std::string(d.name) + " \"" + roff(indexes) + "\"") +
+                "\n" + roff(d.meaning) + "; takes " + roff(takes) + ".\n";
+    }
+    fputs((page.substr(0, begin) + list + page.substr(end)).c_str(), stdout);
+    return 0;
 }
 
 // ---- result codes -------------------------------------------------------------
@@ -563,6 +664,9 @@ int main(int argc, char **argv)
         return vorn::docgen::parameters(argv[2]);
     if (argc == 3 && strcmp(argv[1], "result-codes") == 0)
         return vorn::docgen::result_codes(argv[2]);
-    fprintf(stderr, "usage: vorn_docgen config-file|parameters|result-codes INCLUDE_DIR\n");
+    if (argc == 3 && strcmp(argv[1], "man-page") == 0)
+        return vorn::docgen::man_page(argv[2]);
+    fprintf(stderr, "usage: vorn_docgen config-file|parameters|result-codes INCLUDE_DIR\n"
+                    "       vorn_docgen man-page MAN_PAGE\n");
     return 2;
 }

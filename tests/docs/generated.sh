@@ -1,5 +1,6 @@
 #!/bin/bash
-# The committed references match what the generator makes of the tables now.
+# The committed references, and the manual's parameter list, match what the
+# generator makes of the tables now.
 #   generated.sh DOCS_DIR [EMULATOR...] DOCGEN INCLUDE_DIR
 set -euo pipefail
 docs=$1
@@ -15,4 +16,12 @@ for kind in config-file parameters result-codes; do
   fi
   rm -f "${TMPDIR:-/tmp}/docs_generated.$$"
 done
+# The manual's parameter list, from the catalogue.
+page=$docs/../man/vorncfg.1
+if ! "${run[@]}" man-page "$page" | diff -u "$page" - >"${TMPDIR:-/tmp}/docs_generated.$$"; then
+  head -n 40 "${TMPDIR:-/tmp}/docs_generated.$$"
+  echo "man/vorncfg.1's parameters differ from the catalogue: cmake --build <host build> --target generated_docs"
+  status=1
+fi
+rm -f "${TMPDIR:-/tmp}/docs_generated.$$"
 exit $status

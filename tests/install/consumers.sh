@@ -113,4 +113,6 @@ expect "$work/pc/form_save" '^COM1: 115200 baud, destination 192\.0\.2\.50:4001,
 expect "$work/cmake/spanning_tree" '^port 1: [a-z]+, [a-z]+, path cost [0-9]+$'
 expect "$work/cmake/erps_ring" '^ring 100: west 1, east 2, owner, RPL east, guard 500 ms, WTR 300000 ms, MEL 7, enabled$'
 expect "$work/cmake/unit_summary" '^\+COM16 +[0-9]+ items$'
+expect "$work/cmake/param_list" '^133 parameters \(library 1\.1\.0\)$'
+expect "$work/cmake/param_list" '^parity +file +\[1\.\.16\]  NONE\|ODD\|EVEN\|MARK\|SPACE  = NONE  Parity$' parity
 echo "$mode: the examples built through CMake and pkg-config and ran"

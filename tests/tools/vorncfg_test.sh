@@ -35,7 +35,7 @@ bytes_at() { od -An -tx1 -v -j "$2" -N "$3" "$1" | tr -d ' \n'; }
 run list
 [[ $rc == 0 ]] || fail "list"
 [[ $(grep -c . <<<"$out") == 134 ]] || fail "list should show a header and 133 rows"
-grep -Eq '^ip +eeprom +114 +4 ipv4 +lan +1\.\.2 +130 +dotted IPv4 address +IP address$' <<<"$out" || fail "list row of ip"
+grep -Eq '^ip +eeprom +114 +4 ipv4 +lan +1\.\.2 +130 +host IPv4 address +IP address$' <<<"$out" || fail "list row of ip"
 grep -Eq '^udp_des_port +file +3556 +2 word +port,group +1\.\.16, 1\.\.8 +2 +1\.\.65535 +UDP group destination port$' <<<"$out" || fail "list row of udp_des_port"
 run --json list
 [[ $rc == 0 && $out == '['* && $out == *']' ]] || fail "list --json is an array"
@@ -220,7 +220,10 @@ uart_mode 1 RS999|vorncfg: uart_mode: 'RS999' does not fit: one of RS232, RS422,
 local_port 1 0|vorncfg: local_port: '0' does not fit: a number 1..65535; nothing written
 city_index 63|vorncfg: city_index: '63' does not fit: a number 0..62; nothing written
 lan_mode_select 3|vorncfg: lan_mode_select: '3' does not fit: a number 0..2; nothing written
-StpPriority 61441|vorncfg: StpPriority: '61441' does not fit: a number 0..61440; nothing written
+StpPriority 61441|vorncfg: StpPriority: '61441' does not fit: a number 0..61440 in steps of 4096; nothing written
+StpPriority 4097|vorncfg: StpPriority: '4097' does not fit: a number 0..61440 in steps of 4096; nothing written
+netmask 1 255.0.255.0|vorncfg: netmask: '255.0.255.0' does not fit: a netmask is ones, then zeros, like 255.255.255.0; nothing written
+ip 2 0.0.0.0|vorncfg: ip: '0.0.0.0' does not fit: one host's IPv4 address, four numbers 0..255 joined by dots, like 192.0.2.10 (not 0.0.0.0 or 255.255.255.255); nothing written
 ErpsMel 8|vorncfg: ErpsMel: '8' does not fit: a number 0..7; nothing written
 ixon 1 17|vorncfg: ixon: '17' does not fit: a hexadecimal byte 0x00..0xff; nothing written
 dl_port 010x|vorncfg: dl_port: '010x' does not fit: a word takes a number 0..65535; nothing written
@@ -268,7 +271,8 @@ for args in "get nosuch" "set baud_rate 2 99" "get ip 3" "frob" "set ip" "export
   fi
 done
 
-# ---- the bash completion, from the command table and the parameter rows
+# ---- the bash completion, from the command table and the catalogue (names, and
+# the words of a value)
 "${tool[@]}" --completion >/tmp/completion.bash
 while IFS='|' read -r words want; do
   # shellcheck disable=SC2206
@@ -281,6 +285,11 @@ vorncfg stp s|show set
 vorncfg stp set path|path_cost
 vorncfg erps ch|change
 vorncfg import --c|--check
+vorncfg set parity 2 M|MARK
+vorncfg set baud_rate 1 9600 link_mode 3 S|Server
+vorncfg set baud_rate 1 9600 par|parity
+vorncfg set parity 1|
+vorncfg set ip 1 1|
 EOF_
 
 # ---- a store that refuses: exit 3, the reason, the image as it was
