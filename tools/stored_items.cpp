@@ -23,7 +23,7 @@ int check_stored_items(const char *what, const StoredItem *items, size_t count, 
         memset(&v, 0, sizeof v);
         a->get(idx[0], idx[1], v);
         if (int code = vorn_store_status())
-            return fail(kStore, "%s: %s could not be read: %s; nothing sent", what, p.name, strerror(code));
+            return fail(kStore, "%s: %s could not be read: %s; nothing sent", what, p.name, store_error_text(code));
         std::string why = items[i].zero_is_none && v.number == 0 ? "" : stored_problem(p, idx, v);
         if (why.empty())
             continue;
@@ -43,7 +43,7 @@ int start_up_store_result(const char *what)
     int code = vorn_store_status();
     if (code == 0)
         return kOk;
-    return fail(kStore, "%s: a stored item could not be read: %s; nothing sent", what, strerror(code));
+    return fail(kStore, "%s: a stored item could not be read: %s; nothing sent", what, store_error_text(code));
 }
 
 } // namespace vorn::tool
