@@ -143,7 +143,10 @@ template <typename Visit> int walk_import(Section *sect, const char *caller, Vis
     Section *start = findSection(sect, data_list[0].section);
     if (start == nullptr)
         return 1;
-    ChainValues values(sect);
+    // Where a section and key repeat, every copy is written in file order,
+    // so the last is what stays stored; the enable decisions read that same
+    // last value, so a repeated section is read as one.
+    ChainValues values(sect, start);
     size_t next_row = 0;
     for (Section *s = start; s != nullptr; s = s->next) {
         for (Item *item = s->items; item != nullptr; item = item->next) {
