@@ -7,7 +7,7 @@
 
 namespace vorn::base {
 
-int open_regular(const char *path, int flags, mode_t mode, Links links)
+int open_regular(const char *path, int flags, mode_t mode, Links links, struct stat *st_out)
 {
     if (path == nullptr) {
         errno = EINVAL;
@@ -29,6 +29,8 @@ int open_regular(const char *path, int flags, mode_t mode, Links links)
         err = EINVAL;
     else if (truncate && ::ftruncate(fd, 0) < 0)
         err = errno;
+    else if (st_out != nullptr)
+        *st_out = st;
     if (err != 0) {
         ::close(fd);
         errno = err;
@@ -37,9 +39,10 @@ int open_regular(const char *path, int flags, mode_t mode, Links links)
     return fd;
 }
 
-FILE *fopen_regular(const char *path, int flags, mode_t mode, const char *stream_mode, Links links)
+FILE *fopen_regular(const char *path, int flags, mode_t mode, const char *stream_mode, Links links,
+                    struct stat *st)
 {
-    int fd = open_regular(path, flags, mode, links);
+    int fd = open_regular(path, flags, mode, links, st);
     if (fd < 0)
         return nullptr;
     FILE *f = ::fdopen(fd, stream_mode);
