@@ -223,5 +223,11 @@ run import "$cfg"
 chmod 0644 /dev/vorn_eeprom
 [[ $rc == 3 && $err == *"error writing data on [DNS][DNS1]"*"the unit's store failed: Permission denied"* ]] \
   || fail "import into an EEPROM that cannot be written"
+# an EEPROM that is not there: the store's wait runs out, and no connection timed out
+: >/run/board/fault/eeprom_missing
+tool_timeout=40 run import "$cfg"
+rm /run/board/fault/eeprom_missing
+[[ $rc == 3 && $err == *"the unit's store failed: the device or file did not answer within the store's wait;"* ]] ||
+  fail "import while the EEPROM is missing"
 
 finish "config file commands"
