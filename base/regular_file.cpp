@@ -7,9 +7,9 @@
 
 namespace vorn::base {
 
-int open_regular(const char *path, int flags, mode_t mode, Links links)
+int open_regular(const char *path, int flags, mode_t mode, Links links, struct stat *st)
 {
-    return open_regular_at(AT_FDCWD, path, flags, mode, links);
+    return open_regular_at(AT_FDCWD, path, flags, mode, links, st);
 }
 
 int open_regular_at(int dir, const char *path, int flags, mode_t mode, Links links, struct stat *st)
@@ -44,9 +44,10 @@ int open_regular_at(int dir, const char *path, int flags, mode_t mode, Links lin
     return fd;
 }
 
-FILE *fopen_regular(const char *path, int flags, mode_t mode, const char *stream_mode, Links links)
+FILE *fopen_regular(const char *path, int flags, mode_t mode, const char *stream_mode, Links links,
+                    struct stat *st)
 {
-    int fd = open_regular(path, flags, mode, links);
+    int fd = open_regular(path, flags, mode, links, st);
     if (fd < 0)
         return nullptr;
     FILE *f = ::fdopen(fd, stream_mode);

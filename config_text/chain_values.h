@@ -14,14 +14,21 @@ namespace vorn::config_text {
 
 class ChainValues {
 public:
+    // The values as findValue finds them: the first section of a row's name,
+    // its first item of the row's key.
     explicit ChainValues(Section *chain) : chain_(chain) {}
-    // The item of data_list row `row` as findValue finds it (the first section
-    // of that name, its first item of that key), or null when the chain has
-    // none; the lookup logs as findValue does, the first time only.
+    // The values as the import reads them, from the section `from` on: where
+    // a section name and key repeat, the last in the file, which is also the
+    // one the import's writes leave stored.
+    ChainValues(Section *chain, Section *from) : chain_(chain), from_(from) {}
+    // The item of data_list row `row`, or null when the chain has none; the
+    // lookup logs as findValue does, the first time only.
     Item *item(size_t row);
 
 private:
     Section *chain_;
+    Section *from_ = nullptr; // not null: the last from here on
+
     bool looked_[kRuleRowsFilled] = {};
     Item *items_[kRuleRowsFilled] = {};
 };

@@ -30,31 +30,6 @@ constexpr size_t kNameSize = sizeof(Section{}.name);
 constexpr size_t kKeySize = sizeof(Item{}.key);
 constexpr size_t kValueSize = sizeof(Item{}.value);
 
-// A delimiter character: base 16 the way strtol reads it ("0x" allowed), of
-// which the low 8 bits count.
-uint8_t delimiter_byte(const char *text)
-{
-    return static_cast<uint8_t>(static_cast<unsigned long>(strtol(text, nullptr, 16)) & 0xFFu);
-}
-
-// "0x0d" gives one delimiter character, "0x0d0a" two; any other length none.
-void delimiter_record(const char *value, uint8_t record[4])
-{
-    memset(record, 0, 4);
-    size_t len = strlen(value);
-    if (len == 4) {
-        record[0] = 1;
-        record[1] = delimiter_byte(value);
-    } else if (len == 6) {
-        char first[5];
-        memcpy(first, value, 4);
-        first[4] = '\0';
-        record[0] = 2;
-        record[1] = delimiter_byte(first);
-        record[2] = delimiter_byte(value + 4);
-    }
-}
-
 // Parses value into the item's setter. 1 when stored or not an item the
 // import writes, 0 when the value is rejected (nothing stored).
 int store(const ItemAccess &row, unsigned port, unsigned index, const char *key, const char *value)
@@ -148,7 +123,10 @@ template <typename Visit> int walk_import(Section *sect, const char *caller, Vis
     Section *start = findSection(sect, data_list[0].section);
     if (start == nullptr)
         return 1;
-    ChainValues values(sect);
+    // Where a section and key repeat, every copy is written in file order,
+    // so the last is what stays stored; the enable decisions read that same
+    // last value, so a repeated section is read as one.
+    ChainValues values(sect, start);
     size_t next_row = 0;
     for (Section *s = start; s != nullptr; s = s->next) {
         for (Item *item = s->items; item != nullptr; item = item->next) {

@@ -24,24 +24,35 @@ namespace {
 // one rather than let the setter cut it.
 constexpr uint32_t holds(const vorn::store::Param &p) { return vorn::store::number_max(p.encoding); }
 
+// The largest number of a parameter's field, and which parameter it is: two
+// rows of one parameter (com_pair_connection and connect_limit) write one
+// stored value.
+struct Holds {
+    constexpr Holds(uint32_t m) : max(m) {} // a bare maximum, of no parameter row
+    constexpr Holds(const vorn::store::Param &p) : max(holds(p)), param(&p) {}
+    uint32_t max;
+    const void *param = nullptr;
+};
+
 // Accessor pairs, by how the item is indexed: none (0), by the section's port
 // (P) or by the row's or the key's index (I); a number pair ends with the
 // largest number its parameter (the map row of that name) holds.
 #define NUM0(name) [](unsigned, unsigned) { return get_##name(); }, \
-                   [](unsigned, unsigned, unsigned v) { set_##name(v); }, holds(vorn::store::row::name)
+                   [](unsigned, unsigned, unsigned v) { set_##name(v); }, Holds(vorn::store::row::name)
 #define NUMP_OF(name, param) [](unsigned p, unsigned) { return get_##name(p); }, \
-                   [](unsigned p, unsigned, unsigned v) { set_##name(p, v); }, holds(vorn::store::row::param)
+                   [](unsigned p, unsigned, unsigned v) { set_##name(p, v); }, Holds(vorn::store::row::param)
 #define NUMP(name) NUMP_OF(name, name)
 #define NUMI(name) [](unsigned, unsigned i) { return get_##name(i); }, \
-                   [](unsigned, unsigned i, unsigned v) { set_##name(i, v); }, holds(vorn::store::row::name)
+                   [](unsigned, unsigned i, unsigned v) { set_##name(i, v); }, Holds(vorn::store::row::name)
 #define FLD0(name) [](unsigned, unsigned, void *d) { get_##name(d); }, \
                    [](unsigned, unsigned, const void *s) { set_##name(s); }
 #define FLDP(name) [](unsigned p, unsigned, void *d) { get_##name(p, d); }, \
                    [](unsigned p, unsigned, const void *s) { set_##name(p, s); }
 
-constexpr ItemAccess number(const char *key, GetNumber get, SetNumber set, uint32_t max, unsigned index = 0)
+constexpr ItemAccess number(const char *key, GetNumber get, SetNumber set, Holds holds, unsigned index = 0)
 {
-    return {key, 0, 0, Form::number, 0, -1, 0, index, 0, max, nullptr, nullptr, get, set, nullptr, nullptr};
+    return {key, 0, 0, Form::number, 0, -1, 0, index, 0, holds.max, nullptr, nullptr, get, set, nullptr, nullptr,
+            holds.param};
 }
 
 // A number the file writes above the stored one: the file's min..max.
@@ -67,9 +78,10 @@ constexpr ItemAccess lax_address(const char *key, GetField get, SetField set)
     return {key, 0, 0, Form::lax_address, 0, -1, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, get, set};
 }
 
-constexpr ItemAccess choice(const char *key, const Enumeration *choices, GetNumber get, SetNumber set, uint32_t max)
+constexpr ItemAccess choice(const char *key, const Enumeration *choices, GetNumber get, SetNumber set, Holds holds)
 {
-    return {key, 0, 0, Form::choice, 0, -1, 0, 0, 0, max, choices, nullptr, get, set, nullptr, nullptr};
+    return {key, 0, 0, Form::choice, 0, -1, 0, 0, 0, holds.max, choices, nullptr, get, set, nullptr, nullptr,
+            holds.param};
 }
 
 constexpr ItemAccess record(const char *key, Form form, GetField get, SetField set)
@@ -459,6 +471,131 @@ bool choice_text(const Enumeration &e, unsigned n, char *out, size_t size)
     else
         return false;
     return true;
+}
+
+bool import_target(const char *section, const char *key, ItemTarget &out)
+{
+    const SectionAccess *s = find_section_access(section);
+    const ItemAccess *row = s != nullptr ? find_item_access(*s, key, true) : nullptr;
+    if (row == nullptr)
+        return false;
+    const ItemAccess *field = row->form == Form::udp_group ? find_udp_field(key, true) : row;
+    if (field == nullptr)
+        return false;
+    out = {s, row, field, section_port(*s, section), item_index(*row, key)};
+    return field->set_number != nullptr || field->set_field != nullptr || field->form == Form::daylight;
+}
+
+namespace {
+
+bool port_stored(PortFrom from, unsigned port)
+{
+    using vorn::store::in_range;
+    using vorn::store::index_range;
+    using vorn::store::Index;
+    switch (from) {
+    case PortFrom::decimal: return in_range(index_range(Index::com_port), port);
+    case PortFrom::digit: return in_range(index_range(Index::lan), port);
+    case PortFrom::none: break;
+    }
+    return true;
+}
+
+} // namespace
+
+bool section_stored(const SectionAccess &section, const char *name)
+{
+    return port_stored(section.port, section_port(section, name));
+}
+
+bool target_stored(const ItemTarget &t)
+{
+    using vorn::store::in_range;
+    using vorn::store::index_range;
+    using vorn::store::Index;
+    if (!port_stored(t.section->port, t.port))
+        return false;
+    // The index a key's digit carries: a UDP group, or a DNS server entry.
+    if (t.row->form == Form::udp_group)
+        return in_range(vorn::store::kGroupRange, t.index);
+    if (t.row->key_digit >= 0)
+        return in_range(index_range(Index::entry), t.index);
+    return true;
+}
+
+void target_names(const ItemTarget &t, char (&section)[64], char (&key)[64])
+{
+    const SectionAccess &s = *t.section;
+    if (s.port == PortFrom::decimal)
+        snprintf(section, sizeof section, "%.*s%u", static_cast<int>(s.prefix), s.name, t.port);
+    else
+        snprintf(section, sizeof section, "%s", s.name);
+    const ItemAccess &r = *t.row;
+    if (r.form == Form::udp_group)
+        snprintf(key, sizeof key, "%s%u_%s", r.key, t.index, t.field->key);
+    else if (r.key_digit >= 0)
+        snprintf(key, sizeof key, "%.*s%c", static_cast<int>(r.key_digit), r.key,
+                 static_cast<char>(r.digit_base + static_cast<int>(t.index)));
+    else
+        snprintf(key, sizeof key, "%s", r.key);
+}
+
+bool same_stored_value(const ItemAccess &field, const char *a, const char *b)
+{
+    switch (field.form) {
+    case Form::number:
+    case Form::hex_byte:
+    case Form::choice: {
+        unsigned m = 0, n = 0;
+        if (read_item_value(field, a, m) == Refusal::none && read_item_value(field, b, n) == Refusal::none)
+            return m == n;
+        break;
+    }
+    case Form::text: return strncmp(a, b, field.width) == 0;
+    case Form::address:
+    case Form::lax_address: {
+        uint8_t x[4], y[4];
+        if (vorn::base::read_ipv4(a, x) && vorn::base::read_ipv4(b, y))
+            return memcmp(x, y, sizeof x) == 0;
+        break;
+    }
+    case Form::delimiter: {
+        uint8_t x[4], y[4];
+        delimiter_record(a, x);
+        delimiter_record(b, y);
+        return memcmp(x, y, sizeof x) == 0;
+    }
+    default: break;
+    }
+    return strcmp(a, b) == 0;
+}
+
+namespace {
+
+// A delimiter character: base 16 the way strtol reads it ("0x" allowed), of
+// which the low 8 bits count.
+uint8_t delimiter_byte(const char *text)
+{
+    return static_cast<uint8_t>(static_cast<unsigned long>(strtol(text, nullptr, 16)) & 0xFFu);
+}
+
+} // namespace
+
+void delimiter_record(const char *value, uint8_t record[4])
+{
+    memset(record, 0, 4);
+    size_t len = strlen(value);
+    if (len == 4) {
+        record[0] = 1;
+        record[1] = delimiter_byte(value);
+    } else if (len == 6) {
+        char first[5];
+        memcpy(first, value, 4);
+        first[4] = '\0';
+        record[0] = 2;
+        record[1] = delimiter_byte(first);
+        record[2] = delimiter_byte(value + 4);
+    }
 }
 
 const ItemAccess *find_udp_field(const char *key, bool for_import)

@@ -58,6 +58,9 @@ struct ItemAccess {
     SetNumber set_number;
     GetField get_field;   // field forms (text, addresses, records)
     SetField set_field;
+    // The parameter a number row writes, where another row may write it too;
+    // null when the row is the only one.
+    const void *param = nullptr;
 };
 
 struct ItemTable {
@@ -90,6 +93,33 @@ unsigned item_index(const ItemAccess &row, const char *key);
 // The field rules of a UDP group key ("com_udp3_des_port" -> "des_port"),
 // or null when the key is too short to carry a field.
 const ItemAccess *find_udp_field(const char *key, bool for_import);
+
+// Where the import writes an item: its section and item rules (for a UDP
+// group key, the field's row), the port its section names and the index.
+struct ItemTarget {
+    const SectionAccess *section;
+    const ItemAccess *row;   // the key's row
+    const ItemAccess *field; // the row that writes: row, or a UDP group's field row
+    unsigned port, index;
+};
+// The target of key in section as the import finds it; false when the import
+// writes nothing there (no rule, or an item without a setter).
+bool import_target(const char *section, const char *key, ItemTarget &out);
+// Whether the stores hold the port that a section of this rule named name
+// carries: a [COM17] or a [COM0] has none.
+bool section_stored(const SectionAccess &section, const char *name);
+// Whether the stores hold the target's port and index: a [COM17], a DNS5 or
+// a ninth UDP group has none, and the import's write of it stores nothing.
+bool target_stored(const ItemTarget &t);
+// The section and key the rule table names the target by ("COM1" and
+// "com_local_port" for the key com_local_port of a section [COM01]).
+void target_names(const ItemTarget &t, char (&section)[64], char (&key)[64]);
+// Whether the import stores the same for the texts a and b in field (a
+// target's field row).
+bool same_stored_value(const ItemAccess &field, const char *a, const char *b);
+// The delimiter record of a text: "0x0d" gives one character, "0x0d0a" two,
+// any other length none.
+void delimiter_record(const char *value, uint8_t record[4]);
 
 // The stored number of a choice text, as the import reads it (the texts in
 // any case where the enumeration allows it, another number of at most max as

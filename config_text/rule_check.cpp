@@ -59,10 +59,27 @@ Item *ChainValues::item(size_t row)
         return nullptr;
     if (!looked_[row]) {
         looked_[row] = true;
-        Section *s = findSection(rewindSection(chain_), data_list[row].section);
+        const ItemRule &r = data_list[row];
+        if (from_ != nullptr) {
+            // One pass over the sections; only those of the row's name are
+            // read item by item.
+            bool found = false;
+            for (Section *s = from_; s != nullptr; s = s->next) {
+                if (strcmp(s->name, r.section) != 0)
+                    continue;
+                found = true;
+                for (Item *i = s->items; i != nullptr; i = i->next)
+                    if (strcmp(i->key, r.item) == 0)
+                        items_[row] = i;
+            }
+            if (!found)
+                vorn::base::log_message(vorn::base::kLogError, "findValue():: section[%s] not found.\n", r.section);
+            return items_[row];
+        }
+        Section *s = findSection(rewindSection(chain_), r.section);
         if (s == nullptr)
-            vorn::base::log_message(vorn::base::kLogError, "findValue():: section[%s] not found.\n", data_list[row].section);
-        items_[row] = s != nullptr ? findItemlist(s, data_list[row].item) : nullptr;
+            vorn::base::log_message(vorn::base::kLogError, "findValue():: section[%s] not found.\n", r.section);
+        items_[row] = s != nullptr ? findItemlist(s, r.item) : nullptr;
     }
     return items_[row];
 }

@@ -48,11 +48,10 @@ void skip_byte_order_mark(FILE *f)
 }
 
 // Reads the next piece of a line into piece: up to kPieceMax characters, or
-// through the line end when that comes first. The piece's text ends at its
-// first NUL byte, so whatever follows a NUL up to the line end is dropped
-// with it and never reaches the next line. ends_line tells whether the piece
-// closed its line. False at the end of the file.
-bool read_piece(FILE *f, char (&piece)[kPieceMax + 1], bool &ends_line)
+// through the line end when that comes first; size is how many, NUL bytes
+// included. ends_line tells whether the piece closed its line. False at the
+// end of the file.
+bool read_piece(FILE *f, char (&piece)[kPieceMax + 1], size_t &size, bool &ends_line)
 {
     size_t n = 0;
     int c = EOF;
@@ -62,6 +61,7 @@ bool read_piece(FILE *f, char (&piece)[kPieceMax + 1], bool &ends_line)
             break;
     }
     piece[n] = '\0';
+    size = n;
     ends_line = n > 0 && piece[n - 1] == '\n';
     return n > 0;
 }
@@ -73,7 +73,8 @@ struct Load {
     Item *last_item = nullptr;
     char section_name[sizeof(Section{}.name)] = "";
     size_t records = 0;
-    bool failed = false; // no chain at all: out of memory, or over a bound
+    // No chain at all: out of memory, or over a bound.
+    vorn::config_text::LoadFailure failed = vorn::config_text::LoadFailure::none;
 };
 
 // False, failing the whole load, once the chain would hold more records than
@@ -83,7 +84,7 @@ bool room_for_record(Load &load)
     if (++load.records <= kRecordMax)
         return true;
     vorn::base::log_message(vorn::base::kLogError, "loadFromFile():: more than %zu sections and items.\n", kRecordMax);
-    load.failed = true;
+    load.failed = vorn::config_text::LoadFailure::too_many;
     return false;
 }
 
@@ -102,7 +103,7 @@ bool take_section_line(Load &load, char *line)
     Section *s = createSection(name, nullptr, load.current);
     if (s == nullptr) {
         vorn::base::log_message(vorn::base::kLogError, "loadFromFile():: can't create section [%s]\n", name);
-        load.failed = true;
+        load.failed = vorn::config_text::LoadFailure::memory;
         return false;
     }
     load.current = s;
@@ -140,7 +141,7 @@ bool take_item_line(Load &load, char *line)
     Item *item = createItem(key, value, load.last_item);
     if (item == nullptr) {
         vorn::base::log_message(vorn::base::kLogError, "loadFromFile():: can't create item [%s]\n", key);
-        load.failed = true;
+        load.failed = vorn::config_text::LoadFailure::memory;
         return false;
     }
     if (load.current == nullptr) {
@@ -159,20 +160,31 @@ bool take_item_line(Load &load, char *line)
 
 } // namespace
 
-Section *vorn::config_text::load_file(const char *path, LoadVisit visit, void *ctx)
+Section *vorn::config_text::load_file(const char *path, LoadVisit visit, void *ctx, LoadOutcome *outcome)
 {
+    LoadOutcome ignored;
+    if (outcome == nullptr)
+        outcome = &ignored;
+    *outcome = LoadOutcome{};
     // A FIFO or a device (a pipe, /dev/zero) is refused, never waited on or
     // read without end.
-    FILE *f = path != nullptr ? vorn::base::fopen_regular(path, O_RDONLY, 0, "r", vorn::base::Links::follow) : nullptr;
+    // One open that cannot block and its one fstat: the size is bounded
+    // before a byte is read.
+    struct stat st;
+    FILE *f = path != nullptr ? vorn::base::fopen_regular(path, O_RDONLY, 0, "r", vorn::base::Links::follow, &st)
+                              : nullptr;
     if (f == nullptr) {
-        if (path != nullptr && errno == EINVAL)
+        outcome->failure = path != nullptr && errno == EINVAL ? LoadFailure::not_regular : LoadFailure::open;
+        outcome->error = errno;
+        if (outcome->failure == LoadFailure::not_regular)
             vorn::base::log_message(vorn::base::kLogError, "loadFromFile():: file[%s] is not a regular file.\n", path);
         vorn::base::log_message(vorn::base::kLogError, "loadFromFile():: cannot open file[%s].\n", path != nullptr ? path : "");
         return nullptr;
     }
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || st.st_size > kFileMax) {
+    if (st.st_size > kFileMax) {
         vorn::base::log_message(vorn::base::kLogError, "loadFromFile():: file[%s] is larger than %lld bytes.\n", path, kFileMax);
+        outcome->failure = LoadFailure::too_large;
+        outcome->bound = kFileMax;
         fclose(f);
         return nullptr;
     }
@@ -188,7 +200,8 @@ Section *vorn::config_text::load_file(const char *path, LoadVisit visit, void *c
         // began it (a long comment, text after a section's "]"); read as a
         // line of its own it could become an item nobody wrote.
         bool continuation = !ends_line;
-        if (!read_piece(f, piece, ends_line))
+        size_t size = 0;
+        if (!read_piece(f, piece, size, ends_line))
             break;
         if (continuation)
             continue;
@@ -199,23 +212,34 @@ Section *vorn::config_text::load_file(const char *path, LoadVisit visit, void *c
         if (visit != nullptr)
             memcpy(shown, piece, sizeof shown);
         size_t records = load.records;
-        go_on = first == '[' ? take_section_line(load, piece) : take_item_line(load, piece);
-        if (visit == nullptr || load.failed)
+        // A NUL byte would end the text there and the rest of the line
+        // would be lost: a value cut short is a different value.
+        if (memchr(piece, '\0', size) != nullptr) {
+            vorn::base::log_message(vorn::base::kLogError, "loadFromFile():: line %u holds a NUL byte.\n", line);
+            go_on = false;
+        } else {
+            go_on = first == '[' ? take_section_line(load, piece) : take_item_line(load, piece);
+        }
+        if (visit == nullptr || load.failed != LoadFailure::none)
             continue;
         if (!go_on) {
-            shown[strcspn(shown, "\r\n")] = '\0';
-            visit(line, nullptr, shown, ctx);
+            size_t shown_size = size;
+            while (shown_size > 0 && (shown[shown_size - 1] == '\n' || shown[shown_size - 1] == '\r'))
+                shown_size--;
+            visit(line, nullptr, shown, shown_size, ctx);
         } else if (load.records != records) {
-            visit(line, first == '[' ? static_cast<const void *>(load.current) : load.last_item, nullptr, ctx);
+            visit(line, first == '[' ? static_cast<const void *>(load.current) : load.last_item, nullptr, 0, ctx);
         }
     }
     // A file that grew past the bound while it was read is refused as well.
-    if (!load.failed && ftell(f) > kFileMax) {
+    if (load.failed == LoadFailure::none && ftell(f) > kFileMax) {
         vorn::base::log_message(vorn::base::kLogError, "loadFromFile():: file[%s] is larger than %lld bytes.\n", path, kFileMax);
-        load.failed = true;
+        load.failed = LoadFailure::too_large;
     }
     fclose(f);
-    if (load.failed) {
+    outcome->failure = load.failed;
+    outcome->bound = load.failed == LoadFailure::too_many ? kRecordMax : load.failed == LoadFailure::too_large ? kFileMax : 0;
+    if (load.failed != LoadFailure::none) {
         freeSectionChain(load.current);
         return nullptr;
     }

@@ -62,8 +62,8 @@ int run_defaults(int argc, char **argv, bool json)
         if (!copies.empty())
             return fail(kStore, "not every setting was restored: these factory copies cannot be read (%s), so the "
                                 "settings restored from them keep their values: %s",
-                        strerror(store), copies.c_str());
-        return fail(kStore, "not every setting was restored: a store could not be written: %s", strerror(store));
+                        store_error_text(store), copies.c_str());
+        return fail(kStore, "not every setting was restored: a store could not be written: %s", store_error_text(store));
     }
     if (result != 0)
         return fail(kRefused, "settings restored, but the last clean-up command failed (status %d)", result);

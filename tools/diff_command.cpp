@@ -32,29 +32,45 @@ int run_diff(int argc, char **argv, bool json)
     vorn_batch_begin(); // one snapshot of the parameter image
     std::string diffs;
     int differences = 0;
-    for (size_t n = 0; n < c.writes.size(); n++) {
-        const char *section = c.write_sections[n];
-        Item *item = c.writes[n];
-        char unit[sizeof item->value];
-        memcpy(unit, item->value, sizeof unit);
-        if (eeprom_export_data_read(section, item->key, unit) == 0)
-            snprintf(unit, sizeof unit, "(a stored value without text)");
+    for (const FileWrite &w : c.writes) {
+        if (!w.kept)
+            continue; // overwritten by the file itself
+        const char *section = w.section;
+        Item *item = w.item;
+        // Read where the import writes: the port and item it reaches, by the
+        // names the export gives them ([COM01] is port 1), and the stored
+        // name servers, which the export takes from those in use.
+        const config_text::ItemTarget &t = w.target;
+        char unit[sizeof item->value] = {};
+        if (strcmp(t.section->name, data_list[0].section) == 0) {
+            unsigned char a[4] = {};
+            get_dns_ip(t.index, a);
+            snprintf(unit, sizeof unit, "%u.%u.%u.%u", a[0], a[1], a[2], a[3]);
+        } else {
+            char rule_section[64], rule_key[64];
+            config_text::target_names(t, rule_section, rule_key);
+            memcpy(unit, item->value, sizeof unit);
+            if (eeprom_export_data_read(rule_section, rule_key, unit) == 0)
+                snprintf(unit, sizeof unit, "(a stored value without text)");
+        }
         // A getter whose store failed gave zeros, not the unit's value (a
         // refused index of the file's own opens nothing and never fails).
         int store = vorn_store_status();
         if (store != 0 && store != ERANGE) {
             vorn_batch_abort();
-            return fail(kStore, "[%s] %s: the unit's value could not be read: %s", section, item->key,
-                        strerror(store));
+            return fail(kStore, "[%s] %s: the unit's value could not be read: %s", quoted(section).c_str(),
+                        quoted(item->key).c_str(), store_error_text(store));
         }
-        if (strcmp(unit, item->value) == 0)
+        // "even" and "EVEN", "13" and "0x13" store the same.
+        if (config_text::same_stored_value(*t.field, unit, item->value))
             continue;
         if (json)
             diffs += std::string(differences ? "," : "") + "\n {\"section\":" + json_string(section) +
                      ",\"key\":" + json_string(item->key) + ",\"unit\":" + json_string(unit) +
                      ",\"file\":" + json_string(item->value) + "}";
         else
-            diffs += "[" + std::string(section) + "] " + item->key + ": unit " + unit + ", file " + item->value + "\n";
+            diffs += "[" + quoted(section) + "] " + quoted(item->key) + ": unit " + quoted(unit, sizeof unit) +
+                     ", file " + quoted(item->value, sizeof item->value) + "\n";
         differences++;
     }
     vorn_batch_abort();

@@ -48,7 +48,7 @@ int run_export(int argc, char **argv, bool json)
     int store = vorn_store_status();
     std::string where;
     if (result == 1 && store != 0)
-        return fail(kStore, "the unit's settings could not be read: %s; nothing written to %s", strerror(store),
+        return fail(kStore, "the unit's settings could not be read: %s; nothing written to %s", store_error_text(store),
                     path);
     if (result == 1 && find_value_without_text(where))
         return fail(kRefused, "%s: the stored value has no text; nothing written to %s", where.c_str(), path);

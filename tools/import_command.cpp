@@ -11,6 +11,7 @@
 #include <vorncfg/config_text.h>
 #include <vorncfg/store.h>
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
@@ -50,7 +51,7 @@ private:
 int import_as_library(const char *path, bool json)
 {
     if (access(path, R_OK) != 0)
-        return fail(kStore, "cannot read %s; nothing written", path);
+        return fail(kStore, "cannot read %s: %s; nothing written", path, strerror(errno));
     progress("importing %s as it is...\n", path);
     int result, store;
     {
@@ -59,14 +60,19 @@ int import_as_library(const char *path, bool json)
         store = vorn_store_status();
     }
     if (result != 0 && store != 0)
-        return fail(kStore, "%s was not imported whole: the unit's store failed: %s", path, strerror(store));
+        return fail(kStore, "%s was not imported whole: the unit's store failed: %s; the items the import "
+                            "reached before the failure are written, the rest are not",
+                    path, store_error_text(store));
     if (result != 0) {
         FileCheck c; // what the library could load of it
         check_file(path, c);
+        if (!c.unreadable.empty())
+            return fail(kStore, "cannot read %s: %s; nothing written", path, c.unreadable.c_str());
         if (c.chain == nullptr)
-            return fail(kRefused, "%s could not be loaded; nothing written", path);
-        return fail(kRefused, "%s was not imported whole: the library stopped at the item named above; the items "
-                              "before it are written, the rest are not",
+            return fail(kRefused, "%s could not be loaded: %s; nothing written", path,
+                        c.refused.empty() ? "not a configuration file" : part_text(c.refused.front()).c_str());
+        return fail(kRefused, "%s was not imported whole: the library stopped at an item (its log, above, "
+                              "says which and why); the items before it are written, the rest are not",
                     path);
     }
     if (json)
@@ -80,14 +86,14 @@ std::string write_summary(const FileCheck &c, bool json)
     std::string out;
     for (size_t i = 0; i < c.writes.size();) {
         size_t j = i;
-        while (j < c.writes.size() && strcmp(c.write_sections[j], c.write_sections[i]) == 0)
+        while (j < c.writes.size() && strcmp(c.writes[j].section, c.writes[i].section) == 0)
             j++;
         std::string n = std::to_string(j - i);
         if (json)
-            out += std::string(out.empty() ? "" : ",") + "{\"section\":" + json_string(c.write_sections[i]) +
+            out += std::string(out.empty() ? "" : ",") + "{\"section\":" + json_string(c.writes[i].section) +
                    ",\"items\":" + n + "}";
         else
-            out += "write [" + std::string(c.write_sections[i]) + "]: " + n + (j - i == 1 ? " item\n" : " items\n");
+            out += "write [" + quoted(c.writes[i].section) + "]: " + n + (j - i == 1 ? " item\n" : " items\n");
         i = j;
     }
     return out;
@@ -147,13 +153,15 @@ int run_import(int argc, char **argv, bool json)
         written = eeprom_import_write(c.chain);
         store = vorn_store_status();
     }
+    // The check passed every value, so what stops the write is a store, or
+    // the library refusing what the check took (its log names the item).
     if (written == 0 && store != 0)
-        return fail(kStore, "%s was not imported whole: the unit's store failed: %s; the items before the one "
-                            "named above are written",
-                    path, strerror(store));
+        return fail(kStore, "%s was not imported whole: the unit's store failed: %s; the items the import "
+                            "reached before the failure are written, the rest are not",
+                    path, store_error_text(store));
     if (written == 0)
-        return fail(kRefused, "%s was not imported whole: the library refused the item named above; the items "
-                              "before it are written",
+        return fail(kRefused, "%s was not imported whole: the library refused an item the check took (its log, "
+                              "above, names it); the items before it are written, the rest are not",
                     path);
     if (json)
         printf("{\"file\":%s,\"imported\":true,\"ignored\":%zu}\n", json_string(path).c_str(), c.ignored.size());

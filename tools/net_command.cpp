@@ -54,7 +54,7 @@ int run_net(int argc, char **argv, bool json)
     // A store that cannot be read would show zeros for every value, each
     // after its own wait: say so once, at the first.
     if (int store = vorn_store_status())
-        return fail(kStore, "the unit's network settings could not be read: %s", strerror(store));
+        return fail(kStore, "the unit's network settings could not be read: %s", store_error_text(store));
     Lan lans[2] = {{mode == 1 ? "LAN1+LAN2" : "LAN1", 0, {}, {}, {}, {}, {}},
                    {"LAN2", 1, {}, {}, {}, {}, {}}};
     int count = mode == 1 ? 1 : 2;

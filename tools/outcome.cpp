@@ -3,6 +3,7 @@
 #include "tools/value_text.h"
 #include "vorncfg/ring_stp.h"
 
+#include <errno.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
@@ -103,6 +104,13 @@ std::string result_text(uint32_t code)
     if (text == nullptr || strcmp(text, "unknown error") == 0)
         return "result " + std::to_string(code) + " without a text";
     return text;
+}
+
+const char *store_error_text(int code)
+{
+    if (code == ETIMEDOUT)
+        return "the device or file did not answer within the store's wait";
+    return strerror(code);
 }
 
 } // namespace vorn::tool

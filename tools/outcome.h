@@ -35,6 +35,10 @@ __attribute__((format(printf, 1, 2))) int usage(const char *format, ...);
 void print_json_failure(int status);
 void note_module_result(uint32_t code);
 
+// Why a store failed, from vorn_store_status()'s code: strerror's words,
+// except for a wait that ran out, which no connection timed.
+const char *store_error_text(int code);
+
 // A module result code in words, the library's text where it has one.
 std::string result_text(uint32_t code);
 

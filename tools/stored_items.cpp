@@ -20,7 +20,7 @@ int check_stored_items(const char *what, const StoredItem *items, size_t count, 
         uint32_t stored = 0;
         int code = vorn_param_get_number(p.handle, idx.at[0], idx.at[1], &stored);
         if (code > 0)
-            return fail(kStore, "%s: %s could not be read: %s; nothing sent", what, p.d.name, strerror(code));
+            return fail(kStore, "%s: %s could not be read: %s; nothing sent", what, p.d.name, store_error_text(code));
         std::string why = items[i].zero_is_none && stored == 0 ? "" : stored_problem(p, idx, stored);
         if (why.empty())
             continue;
@@ -40,7 +40,7 @@ int start_up_store_result(const char *what)
     int code = vorn_store_status();
     if (code == 0)
         return kOk;
-    return fail(kStore, "%s: a stored item could not be read: %s; nothing sent", what, strerror(code));
+    return fail(kStore, "%s: a stored item could not be read: %s; nothing sent", what, store_error_text(code));
 }
 
 } // namespace vorn::tool

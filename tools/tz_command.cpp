@@ -39,7 +39,7 @@ int run_tz(int argc, char **argv, bool json)
         return usage("tz takes no arguments");
     unsigned city = get_city_index();
     if (int code = vorn_store_status())
-        return fail(kStore, "city_index: not read: %s", strerror(code));
+        return fail(kStore, "city_index: not read: %s", store_error_text(code));
     int offset = parse_tz(city);
     std::string rule, tz;
     bool has_rule = first_line(VORN_TZ_RULE_FILE, rule);

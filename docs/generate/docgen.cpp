@@ -261,14 +261,16 @@ and the import writes it once, in one batch.
 - An item line is split at its first `=`: the key is everything before it,
   exactly (no blanks are trimmed), the value everything after it up to CR or
   LF. An item line without `=`, a name, key or value too long for its field,
-  or an item before the first section stops the reading there: what was read
-  before it is kept and imported.
+  a section or item line holding a NUL byte, or an item before the first
+  section stops the reading there: what was read before it is kept and
+  imported.
 - A line longer than the loader's 1022-character piece belongs to the line
-  that began it: its rest is never read as a line of its own. A NUL byte ends
-  the line's text.
+  that began it: its rest is never read as a line of its own.
 - Section names and keys are compared exactly, case and blanks included.
-  A section name may come twice; lookups (the enabling predecessors below)
-  take the first section of the name.
+  A section name may come twice, and a key twice: the import writes every
+  copy in file order, so the last is what stays stored, and its enable
+  decisions (the enabling predecessors below) read that same last value from
+  `[DNS]` on, so that the sections of one name read as one.
 
 The export writes `[name]`, then `key=value` lines, and one empty line after
 each section.

@@ -109,8 +109,9 @@ int saveToFile(Section *sect, const char *path);
  * waiting), when it is larger than the build's VORN_CONFIG_FILE_MAX bytes
  * (default 1 MiB) or would make more sections and items than such a file at
  * 24 bytes a line, or when memory runs out; nothing of it is then kept. A
- * malformed line, or a section name, key or value too long for its field, stops
- * the reading (logged): what was read before it is returned. */
+ * malformed line, a section name, key or value too long for its field, or a
+ * section or item line holding a NUL byte (whose value would be cut there)
+ * stops the reading (logged): what was read before it is returned. */
 Section *loadFromFile(const char *path);
 
 /* ---- item rule tables and validation ------------------------------------- */
@@ -192,7 +193,11 @@ void eeprom_printf(void);
  *   vorn_store_status() then names a store that failed. */
 int eeprom_import(const char *path);
 /** Writes every enabled item of a loaded chain (any section of it) from its
- * DNS section on, deciding enablement from the chain's own values. Returns 1
+ * DNS section on, deciding enablement from the chain's own values. Where a
+ * section name and key repeat (a section twice, a key twice in a section),
+ * every copy is written in file order, so the last stays stored, and the
+ * enable decisions read that same last copy of a predecessor from the DNS
+ * section on: the sections of one name read as one. Returns 1
  * (also without a DNS section: nothing written), or 0 at the first item whose
  * predecessor is missing or whose value is rejected or could not be stored,
  * or when the parameter image could not be written; what was set before
@@ -203,8 +208,9 @@ typedef int (*vorn_import_visit)(const char *section, Item *item, void *ctx);
 /** The walk eeprom_import_write makes, for callers that compare a file with
  * the unit: calls visit(section name, item, ctx) for every item it would
  * write, in the order it writes them (from the DNS section on, each item its
- * rule enables by the chain's own values). Each predecessor is looked up
- * once, so the walk is linear in the chain. The parameter image and the
+ * rule enables by the chain's own values, a repeated predecessor by its last
+ * copy, as eeprom_import_write decides). Each predecessor is looked up once,
+ * in one pass over the sections, so the walk is linear in the chain. The parameter image and the
  * serial-module record read as one snapshot for the whole walk, and every
  * store wait of the walk (visit's getters included) shares one bound. visit
  * returns non-zero to go on, 0 to stop. Returns 1 when every item was visited

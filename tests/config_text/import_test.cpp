@@ -183,6 +183,36 @@ TEST_F(Import, items_behind_another_link_mode_are_skipped)
     EXPECT_EQ(get_des_port(1), 5000u);
 }
 
+// Where a section or a key repeats, the last in the file counts for the
+// enable decisions as for the stored value: the sections of one name read as
+// one section.
+TEST_F(Import, a_repeated_section_is_read_as_one_the_last_value_counting)
+{
+    const struct {
+        const char *name;
+        std::string file;
+        unsigned mode, local_port, des_port;
+    } cases[] = {
+        {"client, then server with a port", "[DNS]\n[COM1]\ncom_link_mode=Client\ncom_local_port=4001\ncom_des1_port=5000\n"
+                                            "[COM1]\ncom_link_mode=Server\ncom_local_port=4002\n",
+         0, 4002, 0},
+        {"server with a port, then client", "[DNS]\n[COM1]\ncom_link_mode=Server\ncom_local_port=4001\ncom_des1_port=5000\n"
+                                            "[COM1]\ncom_link_mode=Client\n",
+         1, 0, 5000},
+        {"a key twice in one section", "[DNS]\n[COM1]\ncom_link_mode=Client\ncom_local_port=4001\ncom_link_mode=Server\n",
+         0, 4001, 0},
+    };
+    for (const auto &c : cases) {
+        set_link_mode(1, 2);
+        set_local_port(1, 0);
+        set_des_port(1, 0);
+        EXPECT_EQ(import_text(c.file), 0) << c.name;
+        EXPECT_EQ(get_link_mode(1), c.mode) << c.name;
+        EXPECT_EQ(get_local_port(1), c.local_port) << c.name;
+        EXPECT_EQ(get_des_port(1), c.des_port) << c.name;
+    }
+}
+
 TEST_F(Import, local_port_and_source_address_are_echoed)
 {
     put(com1("com_local_port=4001\ncom_ip_filter=1\ncom_source_ip=192.0.2.9\n"));

@@ -159,8 +159,11 @@ TEST_F(TextFile, load_cases)
          "error: loadFromFile():: value of item [v] is too long.\n"},
         {"value too long before its crlf", "[A]\nv=" + std::string(127, 'V') + "\r\n", "[A]{v=" + std::string(127, 'V') + "|}", ""},
         {"tail of a long comment is no item", "[A]\n" + long_comment + "y=2\n", "[A]{y=2|}", ""},
-        {"a NUL ends its item line, never the next", "[A]\nx=1\0junk\n[B]\ny=2\n"s, "[A]{x=1|}[B]{y=2|}", ""},
-        {"a NUL ends its section line, never the next", "[A\0junk]\nx=1\n[B]\0\ny=2\n"s, "[A]{x=1|}[B]{y=2|}", ""},
+        // A value cut at a NUL would be another value.
+        {"a NUL in an item line stops the load", "[A]\nw=0\nx=1\0junk\n[B]\ny=2\n"s, "[A]{w=0|}",
+         "error: loadFromFile():: line 3 holds a NUL byte.\n"},
+        {"a NUL in a section line stops the load", "[A]\nx=1\n[B\0junk]\ny=2\n"s, "[A]{x=1|}",
+         "error: loadFromFile():: line 3 holds a NUL byte.\n"},
         {"a NUL in a comment hides no line", "#c\0\n[A]\nx=1\n"s, "[A]{x=1|}", ""},
     };
     for (const LoadCase &c : cases) {
@@ -186,12 +189,13 @@ std::string lines_text(const std::string &path)
     } seen;
     Section *chain = nullptr;
     stderr_of([&] {
-        chain = vorn::config_text::load_file(path.c_str(), [](unsigned line, const void *record, const char *text, void *ctx) {
+        chain = vorn::config_text::load_file(path.c_str(), [](unsigned line, const void *record, const char *text,
+                                                              size_t size, void *ctx) {
             Seen &s = *static_cast<Seen *>(ctx);
             if (record != nullptr)
                 s.line[record] = line;
             else
-                s.stop = " stop " + std::to_string(line) + " '" + text + "'";
+                s.stop = " stop " + std::to_string(line) + " '" + std::string(text, size) + "'";
         }, &seen);
     });
     std::string out;
@@ -219,6 +223,7 @@ TEST_F(TextFile, load_tells_the_line_of_each_record_and_of_the_stop)
         {"an item before any section", "#c\nx=1\n", "| stop 2 'x=1'"},
         {"a key too long", "[A]\n" + std::string(64, 'K') + "=1\n", "1[A] | stop 2 '" + std::string(64, 'K') + "=1'"},
         {"no final line end", "[A]\nx=1", "1[A] 2x |"},
+        {"a NUL is part of the text told", "[A]\nx=1\0y\r\n"s, "1[A] | stop 2 'x=1\0y'"s},
     };
     for (const auto &c : cases) {
         put("/tmp/cfg.txt", c.file);

@@ -109,7 +109,6 @@ done <<EOF_
 /tmp/binary.cfg|line 1: '
 /tmp/bad.cfg|line $parity_line: [COM2] com_parity: 7 is not one of NONE, ODD, EVEN, MARK, SPACE
 /tmp/range.cfg|line $tz_line: [TIME] Timezone: 64 is outside 1..63
-/dev/zero|/dev/zero: not a regular file
 EOF_
 run --json import /tmp/snmp.cfg
 if command -v python3 >/dev/null; then
@@ -119,6 +118,57 @@ fi
 run import --check /tmp/bad.cfg
 [[ $rc == 1 && $out == *"refuse line $parity_line: [COM2] com_parity: 7 is not one of"* ]] || fail "import --check names the refusal"
 
+# ---- what the checked import would store is what --check judges: each
+# value the import's walk writes held to the rule of the port it reaches, a
+# section with no port behind it ignored, a repeated section read as one
+n=$(($(wc -l <"$cfg") + 1))
+big=$((1024 * 1024 + 1))
+sed 's/^com_link_mode=Server$/com_link_mode=Client/' "$cfg" >/tmp/client.cfg
+{ cat /tmp/client.cfg; printf '[COM2]\ncom_link_mode=Server\ncom_local_port=4999\n'; } >/tmp/twice2.cfg
+"${tool[@]}" import "$cfg" >/dev/null
+before=$(stores)
+while IFS='|' read -r name text want_rc want; do
+  { cat "$cfg"; printf '%b' "$text"; } >/tmp/hostile.cfg
+  [[ $name == "too large" ]] && truncate -s $big /tmp/hostile.cfg
+  [[ $name == "too many records" ]] && for _ in $(seq 4400); do printf 'a=1\nb=2\nc=3\nd=4\ne=5\nf=6\ng=7\nh=8\ni=9\nj=0\n'; done >>/tmp/hostile.cfg
+  run import --check /tmp/hostile.cfg
+  [[ $rc == "$want_rc" && $out == *"$want"* ]] || fail "import --check of $name: exit $want_rc, '$want'"
+  [[ $out != *"write [COM17]"* ]] || fail "import --check of $name: nothing of [COM17] is written"
+  run import /tmp/hostile.cfg
+  [[ $rc == "$want_rc" ]] || fail "import of $name: exit $want_rc"
+  [[ $(stores) == "$before" ]] || fail "import of $name stored what the file alone does not"
+  ((want_rc == 0)) || [[ $err == *"${want#refuse }"* && $err != *"items before"* ]] || fail "import of $name names '$want'"
+done <<EOF_
+[COM01]|[COM01]\ncom_local_port=0\n|1|refuse line $((n + 1)): [COM01] com_local_port: 0 is outside 1..65535 (the rule of [COM1] com_local_port
+[+COM001]|[+COM001]\nconnect_limit=99999\n|1|refuse line $((n + 1)): [+COM001] connect_limit: 99999 is not a number 0..65535
+[COM17]|[COM17]\ncom_local_port=5\ncom_baud_rate=9600\n|0|ignore line $n: [COM17]: no such port on this unit
+a fifth DNS server|[DNS]\nDNS5=1.2.3.4\n|0|ignore line $((n + 1)): [DNS] DNS5: no such entry on this unit
+a text longer than its field|[SECURITY]\nPassword=123456789\n|1|[SECURITY] Password: 123456789 is a text of 9 characters; the field holds at most 8
+a NUL byte in a value|[SNMP]\nSysName=ab\0cd\n|1|refuse line $((n + 1)): 'SysName=ab\x00cd' is not a [section] or key=value line
+too large||1|refuse larger than 1048576 bytes, the most a configuration file may hold; not read
+too many records||1|refuse more than 43690 sections and items, the most a configuration file may hold
+EOF_
+# Client in COM2's own section, then a second [COM2] that makes it a server
+run import /tmp/twice2.cfg
+[[ $rc == 0 && $("${tool[@]}" get link_mode 2) == Server && $("${tool[@]}" get local_port 2) == 4999 ]] ||
+  fail "a repeated section: its last link mode and the local port it enables are stored"
+run diff /tmp/twice2.cfg
+[[ $rc == 0 ]] || fail "diff after importing a repeated section: no difference"
+# a value's unprintable bytes are shown escaped, as show shows them
+{ cat "$cfg"; printf '[SECURITY]\nPassword=\xff\xfeab\n'; } >/tmp/ff.cfg
+run diff /tmp/ff.cfg
+[[ $rc == 1 && $out == *'[SECURITY] Password: unit '*', file \xff\xfeab'* && $out != *$'\xff'* ]] ||
+  fail "diff escapes what it quotes of the file"
+"${tool[@]}" import "$cfg" >/dev/null
+# the name servers the import writes are the stored ones, not those DHCP
+# gave, which are in use
+dns1=$("${tool[@]}" get dns_ip 0)
+"${tool[@]}" set ipmode 1 0 dns_ip 0 203.0.113.9
+run diff "$cfg"
+[[ $rc == 1 && $(grep -v '^ignored ' <<<"$out") == "[DNS] DNS1: unit 203.0.113.9, file $dns1" ]] ||
+  fail "diff compares the stored name servers"
+"${tool[@]}" set ipmode 1 1 dns_ip 0 "$dns1"
+
 # ---- --force: the library's import as it is, up to the damage
 while IFS='|' read -r file want_rc want; do
   run import --force "$file"
@@ -127,17 +177,26 @@ done <<'EOF_'
 /tmp/middle.cfg|0|
 /tmp/snmp.cfg|0|
 /tmp/bad.cfg|1|error writing data on [COM2][com_parity][7]
-/tmp/empty.cfg|1|vorncfg: /tmp/empty.cfg could not be loaded; nothing written
-/tmp/binary.cfg|1|vorncfg: /tmp/binary.cfg could not be loaded; nothing written
+/tmp/empty.cfg|1|vorncfg: /tmp/empty.cfg could not be loaded: no section and no item: not a configuration file; nothing written
+/tmp/binary.cfg|1|vorncfg: /tmp/binary.cfg could not be loaded: line 1: '
 EOF_
 [[ $("${tool[@]}" get baud_rate 2) == 115200 ]] || fail "import --force writes what comes before the damage"
 
 # ---- files that cannot be read, export failures
-run import /tmp/missing.cfg
-[[ $rc == 3 && $err == "vorncfg: cannot read /tmp/missing.cfg: No such file or directory; nothing written" ]] ||
-  fail "import of a missing file"
-run diff /tmp/missing.cfg
-[[ $rc == 3 ]] || fail "diff of a missing file"
+# (the library's log of the loader's refusal comes first)
+mkfifo /tmp/fifo.cfg
+mkdir -p /tmp/dir.cfg
+for file in /tmp/missing.cfg /tmp/fifo.cfg /dev/zero /tmp/dir.cfg; do
+  why="not a regular file (a FIFO, a device or a directory)"
+  [[ $file == /tmp/missing.cfg ]] && why="No such file or directory"
+  for command in import "import --check" "import --force" diff; do
+    # shellcheck disable=SC2086 # the command's words
+    run $command "$file"
+    want="vorncfg: cannot read $file: $why"
+    [[ $command == diff ]] || want+="; nothing written"
+    [[ $rc == 3 && -z $out && ${err##*$'\n'} == "$want" ]] || fail "$command of $file: exit 3, '$want'"
+  done
+done
 run export /tmp/no/such/dir.cfg
 [[ $rc == 3 && $err == *"vorncfg: /tmp/no/such/dir.cfg could not be written; it is as it was" ]] || fail "export to a missing directory"
 "${tool[@]}" --raw set parity 3 5
@@ -172,5 +231,11 @@ run import "$cfg"
 chmod 0644 /dev/vorn_eeprom
 [[ $rc == 3 && $err == *"error writing data on [DNS][DNS1]"*"the unit's store failed: Permission denied"* ]] \
   || fail "import into an EEPROM that cannot be written"
+# an EEPROM that is not there: the store's wait runs out, and no connection timed out
+: >/run/board/fault/eeprom_missing
+tool_timeout=40 run import "$cfg"
+rm /run/board/fault/eeprom_missing
+[[ $rc == 3 && $err == *"the unit's store failed: the device or file did not answer within the store's wait;"* ]] ||
+  fail "import while the EEPROM is missing"
 
 finish "config file commands"
