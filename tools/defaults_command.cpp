@@ -4,8 +4,10 @@
 #include "tools/commands.h"
 #include "tools/outcome.h"
 #include "tools/value_text.h"
+#include "vorncfg/param.h"
 #include "vorncfg/store.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -15,32 +17,33 @@ namespace vorn::tool {
 
 namespace {
 
-// The factory copies (the EEPROM's def_ rows) that cannot be read now, as
-// "def_ip 1, def_ip 2": a routine leaves the settings it would have copied
-// from them as they were. Empty when none can be read either: then the
-// EEPROM itself is out of reach, and naming every copy would say less.
-std::string unreadable_factory_copies()
+// The settings a routine restores from a factory copy in the EEPROM (ip from
+// def_ip, ...) whose copy cannot be read now, as "ip 1, ip 2": the routine
+// left them as they were. Empty when the EEPROM itself is out of reach (the
+// routine then wrote none of its settings), which one read of the model name
+// tells, or when the routine already found no device there: then every copy
+// would wait out the store's bound again, one after the other.
+std::string settings_without_factory_copy(int routine_status)
 {
+    char text[VORN_PARAM_TEXT_MAX];
+    if (routine_status == ETIMEDOUT || vorn_param_get_text(vorn_param_find("model_name"), 0, 0, text, sizeof text) > 0)
+        return "";
     std::string names;
-    bool any_read = false;
     for (unsigned i = 0; i < vorn_param_count(); i++) {
         const Param p = param_at(i);
-        if (p.d.store != VORN_PARAM_STORE_EEPROM || strncmp(p.d.name, "def_", 4) != 0 || p.d.index_count > 1)
+        if (p.d.store != VORN_PARAM_STORE_EEPROM || p.d.index_count > 1)
             continue;
         const unsigned first = p.d.index_count ? 1 : 0, last = p.d.index_count ? p.d.index_last[0] : 0;
         for (unsigned idx = first; idx <= last; idx++) {
-            char text[VORN_PARAM_TEXT_MAX];
-            if (vorn_param_get_text(p.handle, idx, 0, text, sizeof text) <= 0) {
-                any_read = true;
+            if (vorn_param_factory_text(p.handle, idx, 0, text, sizeof text) <= 0)
                 continue;
-            }
             names += names.empty() ? "" : ", ";
             names += p.d.name;
             if (p.d.index_count > 0)
                 names += " " + std::to_string(shown_index(p, 0, idx));
         }
     }
-    return any_read ? names : std::string();
+    return names;
 }
 
 } // namespace
@@ -58,11 +61,11 @@ int run_defaults(int argc, char **argv, bool json)
         return fail(kStore, "the parameter file could not be written; it keeps its old values "
                             "(the EEPROM settings were restored)");
     if (store != 0) {
-        const std::string copies = unreadable_factory_copies();
-        if (!copies.empty())
-            return fail(kStore, "not every setting was restored: these factory copies cannot be read (%s), so the "
-                                "settings restored from them keep their values: %s",
-                        store_error_text(store), copies.c_str());
+        const std::string kept = settings_without_factory_copy(store);
+        if (!kept.empty())
+            return fail(kStore, "not every setting was restored: their factory copies cannot be read (%s), so these "
+                                "keep their values: %s",
+                        store_error_text(store), kept.c_str());
         return fail(kStore, "not every setting was restored: a store could not be written: %s", store_error_text(store));
     }
     if (result != 0)

@@ -53,8 +53,16 @@ chmod 0644 /dev/vorn_eeprom
 mkdir -p /run/board/fault && echo 176 >/run/board/fault/eeprom_short
 run defaults
 rm /run/board/fault/eeprom_short
-[[ $rc == 3 && $err == *"these factory copies cannot be read (Input/output error), so the settings restored from them keep their values: def_ip 1, def_ip 2, def_netmask 1,"* ]] \
+[[ $rc == 3 && $err == *"their factory copies cannot be read (Input/output error), so these keep their values: ip 1, ip 2, netmask 1, netmask 2, gateway 1, gateway 2, ipmode 1, ipmode 2, hostname 1, hostname 2, dns_ip "* ]] \
   || fail "unreadable factory copies are named"
 [[ $(get ip 1) == 192.0.2.77 && $(get hostname 1) == lab-unit-7 ]] || fail "unreadable factory copies keep LAN1"
+
+# No EEPROM at all: one wait of the store's bound, not one per factory copy.
+: >/run/board/fault/eeprom_missing
+start=$SECONDS
+run defaults
+rm /run/board/fault/eeprom_missing
+[[ $rc == 3 && $err == *"a store could not be written: the device or file did not answer"* ]] || fail "defaults without an EEPROM"
+((SECONDS - start < 25)) || fail "defaults without an EEPROM took $((SECONDS - start)) s"
 
 finish "vorncfg defaults"
