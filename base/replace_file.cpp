@@ -181,8 +181,32 @@ void carry_mode(int fd, const struct stat &old)
         (void)::fchmod(fd, old.st_mode & 07777);
 }
 
+// Whether the kernel would follow the link at path, owned by link_uid, for
+// this caller: in a sticky directory that everyone may write (/tmp), only a
+// link of the caller's own or of the directory's owner is followed
+// (fs.protected_symlinks). The links are resolved here, not by the kernel, so
+// its rule is kept here: else a link another user planted in /tmp would lead
+// a write of root's to any file.
+bool may_follow(const char *path, uid_t link_uid)
+{
+    char dir[PATH_MAX];
+    const char *slash = strrchr(path, '/');
+    if (slash == nullptr)
+        snprintf(dir, sizeof dir, ".");
+    else if (slash == path)
+        snprintf(dir, sizeof dir, "/");
+    else
+        snprintf(dir, sizeof dir, "%.*s", static_cast<int>(slash - path), path);
+    struct stat d;
+    if (::stat(dir, &d) != 0)
+        return false;
+    const bool shared = (d.st_mode & S_ISVTX) != 0 && (d.st_mode & S_IWOTH) != 0;
+    return !shared || link_uid == ::geteuid() || link_uid == d.st_uid;
+}
+
 // path with its links resolved into out: the last name that is no link (or
-// is not there). 0 or the errno.
+// is not there). 0 or the errno (EACCES for a link the kernel would not
+// follow either).
 int resolve_links(const char *path, char (&out)[PATH_MAX])
 {
     if (snprintf(out, sizeof out, "%s", path) >= static_cast<int>(sizeof out))
@@ -193,6 +217,8 @@ int resolve_links(const char *path, char (&out)[PATH_MAX])
             return 0;
         if (hops == kLinkHops)
             return ELOOP;
+        if (!may_follow(out, st.st_uid))
+            return EACCES;
         char target[PATH_MAX];
         ssize_t n = ::readlink(out, target, sizeof target - 1);
         if (n < 0)

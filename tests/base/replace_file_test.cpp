@@ -222,6 +222,29 @@ TEST_F(ReplaceFile, the_target_is_refused_or_replaced_as_the_caller_says)
     }
 }
 
+// As the kernel's fs.protected_symlinks: in a sticky directory everyone may
+// write, another user's link is not followed, so a link planted in /tmp
+// cannot lead a write to a file of the caller's choosing.
+TEST_F(ReplaceFile, another_users_link_in_a_shared_directory_is_not_followed)
+{
+    constexpr char kShared[] = "/tmp/replace/shared";
+    constexpr char kPlanted[] = "/tmp/replace/shared/planted";
+    ASSERT_EQ(system("rm -rf /tmp/replace/* /tmp/replace-elsewhere.txt"), 0);
+    ASSERT_EQ(mkdir(kShared, 0777), 0);
+    ASSERT_EQ(chmod(kShared, 01777), 0);
+    put(kElsewhere, "keep\n");
+    ASSERT_EQ(symlink(kElsewhere, kPlanted), 0);
+    const ReplaceWay way{TargetLink::follow, 0600, true, nullptr, "new"};
+    EXPECT_EQ(replace(way, "own link\n", 0, kPlanted).err, 0) << "the caller's own link is followed";
+    EXPECT_EQ(read_file(kElsewhere), "own link\n");
+    if (lchown(kPlanted, 65534, 65534) != 0)
+        GTEST_SKIP() << "this unit cannot give a link away: " << strerror(errno);
+    Replaced r = replace(way, "planted\n", 0, kPlanted);
+    EXPECT_EQ(r.err, EACCES);
+    EXPECT_EQ(read_file(kElsewhere), "own link\n");
+    EXPECT_TRUE(S_ISLNK(mode_of(kPlanted)));
+}
+
 TEST_F(ReplaceFile, the_old_mode_is_kept_and_a_new_file_gets_the_callers)
 {
     struct Case {
