@@ -72,7 +72,7 @@ struct Place {
 // regular files under our prefix that no live writer holds locked.
 void remove_stale_temporaries(const Place &at, const char *prefix)
 {
-    int scan = at.dir == AT_FDCWD ? -1 : ::dup(at.dir);
+    int scan = at.dir == AT_FDCWD ? -1 : ::fcntl(at.dir, F_DUPFD_CLOEXEC, 0);
     DIR *d = at.dir == AT_FDCWD ? ::opendir(at.prefix[0] != '\0' ? at.prefix : ".")
              : scan >= 0        ? ::fdopendir(scan)
                                 : nullptr;
@@ -150,8 +150,18 @@ int create_temporary(const Place &at, const char *name, const ReplaceWay &way, c
             // dead one's in the moment before it was locked: then it is (or
             // is about to be) unlinked, and a new name is taken.
             struct stat st;
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0)
-                return fd;
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                if (::fstat(fd, &st) == 0 && st.st_nlink > 0)
+                    return fd;
+            } else if (errno != EWOULDBLOCK) {
+                // A file system without locks (ENOLCK): the file is ours
+                // alone, and no later writer could tell it from a live one.
+                const int err = errno;
+                (void)::unlinkat(at.dir, temp, 0);
+                ::close(fd);
+                errno = err;
+                return -1;
+            }
             ::close(fd);
         }
         errno = EEXIST;

@@ -9,6 +9,7 @@
 #include "base/replace_file.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -29,7 +30,7 @@ struct Save {
 int fill_with_chain(int fd, void *ctx)
 {
     Save &save = *static_cast<Save *>(ctx);
-    int own = ::dup(fd);
+    int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     FILE *f = own >= 0 ? ::fdopen(own, "wb") : nullptr;
     if (f == nullptr) {
         int err = errno;
