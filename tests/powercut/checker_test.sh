@@ -17,7 +17,7 @@ d1=$(digest 1) d2=$(digest 2)
 # (EXPECTED-LINE a pattern).
 check() {
   local got
-  got=$("${w[@]}" check "$1" "$2")
+  got=$("${w[@]}" check "$1" "$2" | grep -v '^pc: found ')
   # shellcheck disable=SC2053
   [[ $got == $3 ]] || fail "check $1 $2: '$got', not '$3'"
 }

@@ -17,7 +17,9 @@
 //       file) must be as the state LAST (the last acknowledged, or "none":
 //       no file yet) or INFLIGHT ("none" when nothing was in flight) has it,
 //       a time-zone file absent only when that state has none, and nothing
-//       may be left under /jffs2 that a later write would trip over
+//       may be left under /jffs2 that a later write would trip over; when
+//       it is, "pc: found STATE" names what the flash holds now, the state
+//       the next check starts from
 //   powercut_workload cost WORKLOAD SEED COUNT
 //       COUNT operations on a flash that has filled, and what the flash
 //       paid for them: "pc: cost WORKLOAD ops N program_ops N program_bytes N
@@ -636,6 +638,7 @@ int check(const char *last_text, const char *inflight_text)
         return 1;
     }
     say("pc: check whole %s%s", which, leftover.c_str());
+    say("pc: found %s,%s,%s", strcmp(which, "none") == 0 ? "none" : d.c_str(), tz[0].c_str(), tz[1].c_str());
     return 0;
 }
 
