@@ -42,6 +42,7 @@ tz_files() {
   [[ $2 == - ]] || printf '%s' "${2:+$2$'\n'}" >/jffs2/dst_file.txt
 }
 ack_with() { tz_files "$1" "$2"; "${w[@]}" run set 1 "$3" 1 | awk '$2 == "ack" {print $4}'; }
+# shellcheck disable=SC2034 # read by name in the table below
 s6a=$(ack_with - - 6) s5=$(ack_with T1 D1 5) s6=$(ack_with T2 D2 6)
 # TZ|DST|LAST|INFLIGHT|EXPECTED-LINE, on the parameter file of s6a and s6
 while IFS='|' read -r tz dst last infl want; do
