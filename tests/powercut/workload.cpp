@@ -4,23 +4,30 @@
 //
 //   powercut_workload run WORKLOAD SEED FIRST_SEQ [COUNT]
 //       operations FIRST_SEQ, FIRST_SEQ+1, ... (COUNT of them, or until the
-//       power goes); before each "pc: inflight SEQ DIGEST", after it returned
-//       "pc: ack SEQ DIGEST", DIGEST naming the whole image it stores
+//       power goes); before each "pc: inflight SEQ STATE", after it returned
+//       "pc: ack SEQ STATE", STATE naming what it stores: "P,T,D", the
+//       digests of the parameter image, of tz_file.txt's and of
+//       dst_file.txt's text ("-" for a time-zone file it leaves absent)
 //   powercut_workload sweep WORKLOAD SEED SEQ HALT_AFTER
 //       one operation with the flash armed to stop the machine after
 //       HALT_AFTER program or erase operations (0: not armed; it prints how
 //       many the operation took: "pc: flash-ops N")
 //   powercut_workload check LAST INFLIGHT
-//       after a power cut: the file must be the whole image of digest LAST
-//       (the last acknowledged, or "none") or INFLIGHT ("none" when nothing
-//       was in flight), the time-zone files whole lines, and nothing may be
-//       left under /jffs2 that a later write would trip over
+//       after a power cut: each file (the parameter file, each time-zone
+//       file) must be as the state LAST (the last acknowledged, or "none":
+//       no file yet) or INFLIGHT ("none" when nothing was in flight) has it,
+//       a time-zone file absent only when that state has none, and nothing
+//       may be left under /jffs2 that a later write would trip over; when
+//       it is, "pc: found STATE" names what the flash holds now, the state
+//       the next check starts from
 //   powercut_workload cost WORKLOAD SEED COUNT
 //       COUNT operations on a flash that has filled, and what the flash
 //       paid for them: "pc: cost WORKLOAD ops N program_ops N program_bytes N
 //       erase_ops N"
 //   powercut_workload export DIR
-//       the two configuration files the import workload alternates between
+//       the two configuration files the import workload alternates between,
+//       and beside each (import-a.tz, import-b.tz) the time-zone texts'
+//       digests "T,D" an import of it leaves
 //
 // WORKLOAD: set (write_to_flash of whole images), setters (one parameter
 // setter per operation), batch (50 setters between vorn_batch_begin and
@@ -66,6 +73,7 @@ namespace {
 constexpr size_t kImage = 7020;
 const char *const kFile = "/jffs2/user_parameter.txt";
 const char *const kTemp = "/jffs2/user_parameter.txt.new";
+const char *const kTimeZoneFiles[] = {"/jffs2/tz_file.txt", "/jffs2/dst_file.txt"};
 constexpr unsigned kBatchSets = 50;
 // Whole images written before a cost run measures: more than the flash holds.
 constexpr uint64_t kWarmUp = 600;
@@ -170,6 +178,54 @@ Image file_image(bool *present = nullptr)
     return img;
 }
 
+// What an operation leaves: the digest of the parameter image and of each
+// time-zone file's text, "-" for an absent one.
+struct State {
+    std::string image, tz[2];
+    std::string text() const { return image + "," + tz[0] + "," + tz[1]; }
+};
+
+// The text of a file as a digest, "-" when there is none.
+std::string file_digest(const char *path)
+{
+    int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return "-";
+    Image text;
+    uint8_t buf[512];
+    for (;;) {
+        ssize_t r = read(fd, buf, sizeof buf);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        text.insert(text.end(), buf, buf + r);
+    }
+    close(fd);
+    return digest(text);
+}
+
+void time_zone_now(std::string tz[2])
+{
+    for (int i = 0; i < 2; i++)
+        tz[i] = file_digest(kTimeZoneFiles[i]);
+}
+
+// "P,T,D" read back; "none" (nothing written yet) is no file at all.
+bool parse_state(const char *text, State *st)
+{
+    if (strcmp(text, "none") == 0) {
+        *st = State{"none", {"-", "-"}};
+        return true;
+    }
+    const char *c1 = strchr(text, ',');
+    const char *c2 = c1 ? strchr(c1 + 1, ',') : nullptr;
+    if (!c2 || strchr(c2 + 1, ','))
+        return false;
+    *st = State{std::string(text, c1), {std::string(c1 + 1, c2), std::string(c2 + 1)}};
+    return true;
+}
+
 Image library_image()
 {
     Image img(kImage);
@@ -259,10 +315,27 @@ void one_setter(Draw &d)
     }
 }
 
-std::string import_file(uint64_t seq)
+std::string import_file(uint64_t seq, const char *suffix = ".txt")
 {
     const char *dir = getenv("POWERCUT_IMPORTS");
-    return std::string(dir ? dir : ".") + (seq % 2 ? "/import-b.txt" : "/import-a.txt");
+    return std::string(dir ? dir : ".") + (seq % 2 ? "/import-b" : "/import-a") + suffix;
+}
+
+// The time-zone texts an import of the file leaves, as the export found them.
+bool import_time_zone(uint64_t seq, std::string tz[2])
+{
+    FILE *f = fopen(import_file(seq, ".tz").c_str(), "r");
+    char line[64] = {};
+    bool ok = f && fgets(line, sizeof line, f);
+    if (f)
+        fclose(f);
+    line[strcspn(line, "\n")] = 0;
+    State st;
+    if (!ok || !parse_state((std::string("image,") + line).c_str(), &st))
+        return false;
+    tz[0] = st.tz[0];
+    tz[1] = st.tz[1];
+    return true;
 }
 
 enum class Kind { set, setters, batch, import, restore, plain };
@@ -324,6 +397,19 @@ bool library_calls(const Workload &w, uint64_t seed, uint64_t seq, bool alone)
     return false;
 }
 
+// The time-zone files the operation leaves: an import's texts, none of the
+// rule after a reset (which removes it), else as they are. False when the
+// import's are not known.
+bool expected_time_zone(const Workload &w, uint64_t seq, bool alone, std::string tz[2])
+{
+    time_zone_now(tz);
+    if (w.kind == Kind::import)
+        return import_time_zone(seq, tz);
+    if (w.kind == Kind::restore && restore_turn(seq, alone))
+        tz[0] = "-";
+    return true;
+}
+
 // The image the operation stores, found without storing anything.
 Image expected_image(const Workload &w, uint64_t seed, uint64_t seq, bool alone)
 {
@@ -355,8 +441,21 @@ bool exists(const char *path)
 // flash just before it. Returns false (after saying why) on a fault.
 bool operation(const Workload &w, uint64_t seed, uint64_t seq, long halt_after, Flash *used, bool alone)
 {
+    State want_state;
+    if (!expected_time_zone(w, seq, alone, want_state.tz)) {
+        say("pc: fault %llu the time-zone texts of %s are not known", static_cast<unsigned long long>(seq),
+            import_file(seq, ".tz").c_str());
+        return false;
+    }
+    // An import's preview (in a batch, which holds no time-zone file) already
+    // writes the time-zone files: they are in flight before it starts.
+    if (w.kind == Kind::import) {
+        want_state.image = digest(file_image());
+        say("pc: inflight %llu %s", static_cast<unsigned long long>(seq), want_state.text().c_str());
+    }
     const Image want = expected_image(w, seed, seq, alone);
-    const std::string d = digest(want);
+    want_state.image = digest(want);
+    const std::string d = want_state.text();
     say("pc: inflight %llu %s", static_cast<unsigned long long>(seq), d.c_str());
     if (halt_after > 0 && !arm(halt_after)) {
         say("pc: fault %llu cannot arm the flash", static_cast<unsigned long long>(seq));
@@ -381,6 +480,13 @@ bool operation(const Workload &w, uint64_t seed, uint64_t seq, long halt_after, 
     if (got != want) {
         say("pc: fault %llu the file holds %zu bytes, digest %s, not the image stored",
             static_cast<unsigned long long>(seq), got.size(), digest(got).c_str());
+        return false;
+    }
+    State got_state;
+    time_zone_now(got_state.tz);
+    if (got_state.tz[0] != want_state.tz[0] || got_state.tz[1] != want_state.tz[1]) {
+        say("pc: fault %llu the time-zone files are %s,%s, not %s,%s", static_cast<unsigned long long>(seq),
+            got_state.tz[0].c_str(), got_state.tz[1].c_str(), want_state.tz[0].c_str(), want_state.tz[1].c_str());
         return false;
     }
     if (w.kind != Kind::plain && exists(kTemp)) {
@@ -461,22 +567,13 @@ bool expected_name(const char *name)
     return false;
 }
 
-// A time-zone file, when there is one, holds a whole line: an empty or torn
-// one loses the unit's time zone as surely as a lost image loses the rest.
-bool whole_line_file(const std::string &path, off_t size)
+int check(const char *last_text, const char *inflight_text)
 {
-    if (size <= 0)
-        return false;
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
-    char last = 0;
-    bool ok = fd >= 0 && pread(fd, &last, 1, size - 1) == 1 && last == '\n';
-    if (fd >= 0)
-        close(fd);
-    return ok;
-}
-
-int check(const char *last, const char *inflight)
-{
+    State last, inflight;
+    if (!parse_state(last_text, &last) || !parse_state(inflight_text, &inflight)) {
+        say("pc: check lost the states %s and %s cannot be read", last_text, inflight_text);
+        return 1;
+    }
     bool present;
     const Image got = file_image(&present);
     const std::string d = digest(got);
@@ -485,18 +582,36 @@ int check(const char *last, const char *inflight)
     if (!present || got.empty()) {
         // Nothing acknowledged yet: no file (or the empty one a first write
         // creates before its rename) is the state before it.
-        if (strcmp(last, "none") == 0)
+        if (last.image == "none")
             which = "none";
         else
             why = present ? "the parameter file is empty" : "the parameter file is gone";
     } else if (got.size() != kImage) {
         why = "the parameter file holds " + std::to_string(got.size()) + " bytes";
-    } else if (d == last) {
+    } else if (d == last.image) {
         which = "last";
-    } else if (d == inflight) {
+    } else if (d == inflight.image) {
         which = "inflight";
     } else {
         why = "the parameter file is neither image (digest " + d + ")";
+    }
+
+    // Each time-zone file as the last state or the one in flight has it: a
+    // torn, empty or vanished one loses the unit's time zone as surely as a
+    // lost image loses the rest.
+    std::string tz[2];
+    time_zone_now(tz);
+    for (int i = 0; i < 2 && why.empty(); i++) {
+        if (tz[i] == last.tz[i] || (inflight_text != std::string("none") && tz[i] == inflight.tz[i]))
+            continue;
+        const char *name = strrchr(kTimeZoneFiles[i], '/') + 1;
+        struct stat st;
+        if (tz[i] == "-")
+            why = "the time-zone file " + std::string(name) + " is gone";
+        else
+            why = "the time-zone file " + std::string(name) + " is neither text (" +
+                  std::to_string(stat(kTimeZoneFiles[i], &st) == 0 ? st.st_size : 0) + " bytes, digest " + tz[i] +
+                  ")";
     }
 
     std::string leftover;
@@ -513,10 +628,6 @@ int check(const char *last, const char *inflight)
                     why = "left under /jffs2: " + std::string(e->d_name);
                 continue;
             }
-            if ((strcmp(e->d_name, "tz_file.txt") == 0 || strcmp(e->d_name, "dst_file.txt") == 0) &&
-                !whole_line_file(path, st.st_size) && why.empty())
-                why = "the time-zone file " + std::string(e->d_name) + " holds no whole line (" +
-                      std::to_string(st.st_size) + " bytes)";
             if (strcmp(e->d_name, "user_parameter.txt.new") == 0)
                 leftover = " leftover=" + std::string(e->d_name) + ",links=" + std::to_string(st.st_nlink);
         }
@@ -527,12 +638,15 @@ int check(const char *last, const char *inflight)
         return 1;
     }
     say("pc: check whole %s%s", which, leftover.c_str());
+    say("pc: found %s,%s,%s", strcmp(which, "none") == 0 ? "none" : d.c_str(), tz[0].c_str(), tz[1].c_str());
     return 0;
 }
 
 int export_files(const char *dir)
 {
-    // Two configurations that differ in every kind of setting the import writes.
+    // Two configurations that differ in every kind of setting the import
+    // writes: the second one with a daylight-saving rule, so that importing
+    // them in turn rewrites both time-zone files, and removes the rule file.
     for (unsigned k = 0; k < 2; k++) {
         if (restore_default2() == -1)
             return 1;
@@ -542,11 +656,36 @@ int export_files(const char *dir)
             one_setter(d);
         if (vorn_batch_commit() != 0)
             return 1;
+        if (k == 1) {
+            FILE *rule = fopen(kTimeZoneFiles[0], "w");
+            if (!rule || fputs("1 1 3 2 0 2 10 1 0 3\n", rule) < 0 || fclose(rule) != 0)
+                return 1;
+        }
         std::string path = std::string(dir) + (k ? "/import-b.txt" : "/import-a.txt");
         if (eeprom_export(path.c_str()) == 1) {
             say("pc: fault 0 the export to %s failed (store status %d)", path.c_str(), vorn_store_status());
             return 1;
         }
+    }
+    // What each import leaves in the time-zone files, the same whatever was
+    // imported before it (each file is imported after itself and the other).
+    setenv("POWERCUT_IMPORTS", dir, 1);
+    std::string seen[2];
+    for (uint64_t seq = 0; seq < 4; seq++) {
+        std::string tz[2];
+        if (eeprom_import(import_file(seq).c_str()) != 0)
+            return 1;
+        time_zone_now(tz);
+        const std::string text = tz[0] + "," + tz[1];
+        if (seq >= 2 && text != seen[seq % 2]) {
+            say("pc: fault 0 importing %s left %s once and %s once", import_file(seq).c_str(), seen[seq % 2].c_str(),
+                text.c_str());
+            return 1;
+        }
+        seen[seq % 2] = text;
+        FILE *f = fopen(import_file(seq, ".tz").c_str(), "w");
+        if (!f || fprintf(f, "%s\n", text.c_str()) < 0 || fclose(f) != 0)
+            return 1;
     }
     say("pc: exported");
     return 0;
