@@ -332,4 +332,10 @@ Replaced replace_file(const char *path, const ReplaceWay &way, FillFile fill, vo
     return synced(r, dir.get());
 }
 
+bool may_write_in_place(const Replaced &r)
+{
+    return (r.failed == ReplaceStep::open && (r.err == EACCES || r.err == EPERM || r.err == EROFS)) ||
+           (r.failed == ReplaceStep::rename && (r.err == EBUSY || r.err == EXDEV));
+}
+
 } // namespace vorn::base

@@ -65,6 +65,14 @@ struct Replaced {
 // the errno of its failure.
 using FillFile = int (*)(int fd, void *ctx);
 
+// Whether a replacement that failed as r says could still be made by writing
+// the file in place, for a caller that wrote in place before it replaced
+// whole: the temporary could not be made in the target's directory (the
+// caller may not write it, it is read-only) or the rename cannot reach the
+// target (a file bind-mounted over, as resolv.conf in a container). Only a
+// writer whose file may be torn by a cut may take that way.
+bool may_write_in_place(const Replaced &r);
+
 // Replaces the file at path (a path without a directory means the current
 // one). With TargetLink::follow the links are resolved first, and the file at
 // their end, even one not there yet, is replaced in its own directory.

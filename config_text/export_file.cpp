@@ -56,6 +56,20 @@ int cannot_open()
     return 0;
 }
 
+// The chain written over the file as it stands: truncated, then written.
+int save_in_place(Section *chain, const char *path)
+{
+    FILE *f = ::fopen(path, "wb");
+    if (f == nullptr)
+        return cannot_open();
+    int last = save_to_stream(chain, f);
+    if (::fclose(f) != 0 && last != 0) {
+        log_message(kLogError, "saveToFile():: fwrite() error!!\n");
+        return 0;
+    }
+    return last;
+}
+
 } // namespace
 
 int save_whole_file(Section *chain, const char *path, SaveKind kind)
@@ -70,6 +84,10 @@ int save_whole_file(Section *chain, const char *path, SaveKind kind)
                                                                     nullptr, "export"};
     Save save{chain, 0};
     vorn::base::Replaced r = vorn::base::replace_file(path, way, fill_with_chain, &save);
+    // An export, which holds secrets and replaces a link, is never written
+    // in place.
+    if (kind == SaveKind::saved && vorn::base::may_write_in_place(r))
+        return save_in_place(chain, path);
     switch (r.failed) {
     case ReplaceStep::none:
     case ReplaceStep::sync_dir: // the whole new file is in place

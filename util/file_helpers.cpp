@@ -7,6 +7,7 @@
 #include "base/fd.h"
 #include "base/replace_file.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <syslog.h>
@@ -44,24 +45,30 @@ struct Copy {
     size_t n;
 };
 
+// Writes the copy over `to` as it stands: truncated, then written (the
+// caller has called open_fs).
+int write_in_place(const char *to, const char *data, size_t n)
+{
+    FILE *out = fopen(to, "w");
+    if (out == nullptr)
+        return 6;
+    // A buffered write reports a full device only when flushed.
+    bool written = fwrite(data, 1, n, out) == n && fflush(out) == 0;
+    (void)fclose(out);
+    return written ? 0 : 7;
+}
+
 // Writes the copy to `to` between the paced wrappers' open_fs and, for the
 // caller, close_fs: 0 done, 6 cannot open, 7 short write. A file at `to` (or
 // at the end of the links there) is replaced whole, so that a failed copy
 // leaves the earlier file; a device is written in place, as a device takes
-// writes.
+// writes, and so is a file that cannot be replaced where it stands.
 int write_copy(const char *to, const char *data, size_t n)
 {
     struct stat st;
-    if (::stat(to, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-        FILE *out = safe_fopen(to, "w");
-        if (out == nullptr)
-            return 6;
-        // A buffered write reports a full device only when flushed.
-        bool written = fwrite(data, 1, n, out) == n && fflush(out) == 0;
-        (void)fclose(out);
-        return written ? 0 : 7;
-    }
     open_fs();
+    if (::stat(to, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return write_in_place(to, data, n);
     static constexpr vorn::base::ReplaceWay kWay{vorn::base::TargetLink::follow, 0666, true, nullptr, "copy"};
     Copy copy{data, n};
     auto fill = [](int fd, void *ctx) {
@@ -69,6 +76,8 @@ int write_copy(const char *to, const char *data, size_t n)
         return vorn::base::write_full(fd, c.data, c.n);
     };
     vorn::base::Replaced r = vorn::base::replace_file(to, kWay, fill, &copy);
+    if (vorn::base::may_write_in_place(r))
+        return write_in_place(to, data, n);
     if (r.failed == vorn::base::ReplaceStep::open)
         return 6;
     // The copy is whole in place once renamed, whether or not the directory

@@ -104,6 +104,25 @@ TEST_F(TextFile, save_replaces_the_file_whole_keeping_its_mode_and_links)
     freeSectionChain(s);
 }
 
+// A writable file in a directory the caller may not write takes the save in
+// place, as it always did: no temporary can be made beside it.
+TEST_F(TextFile, a_save_into_a_directory_that_cannot_be_written_goes_in_place)
+{
+    Section *s = createSection("A", createItem("x", "1", nullptr), nullptr);
+    ASSERT_EQ(mkdir("/tmp/fixed", 0755), 0);
+    put("/tmp/fixed/cfg.txt", "[old]\n\n");
+    ASSERT_EQ(chmod("/tmp/fixed/cfg.txt", 0666), 0);
+    ASSERT_EQ(chmod("/tmp/fixed", 0555), 0);
+    int saved = saveToFile(s, "/tmp/fixed/cfg.txt");
+    chmod("/tmp/fixed", 0755);
+    EXPECT_EQ(saved, 4);
+    EXPECT_EQ(read_file("/tmp/fixed/cfg.txt"), "[A]\nx=1\n\n");
+    EXPECT_EQ(temporaries_in("/tmp/fixed"), std::vector<std::string>{});
+    unlink("/tmp/fixed/cfg.txt");
+    rmdir("/tmp/fixed");
+    freeSectionChain(s);
+}
+
 TEST_F(TextFile, a_save_whose_write_fails_leaves_the_earlier_file_and_no_temporary)
 {
     std::string value(127, 'V');

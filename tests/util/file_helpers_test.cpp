@@ -228,6 +228,22 @@ TEST_F(FileHelpers, copy_replaces_the_destination_whole_keeping_its_mode_and_lin
     EXPECT_EQ(names_in("/web"), std::vector<std::string>{"dst"});
 }
 
+// A writable file in a directory the caller may not write (as in /etc) takes
+// the copy in place, as it always did: a temporary cannot be made beside it.
+TEST_F(FileHelpers, a_copy_into_a_directory_that_cannot_be_written_goes_in_place)
+{
+    write_file("/tmp/src", {'n', 'e', 'w'});
+    ASSERT_EQ(mkdir("/web/fixed", 0755), 0);
+    write_file("/web/fixed/dst", {'o', 'l', 'd', '!'});
+    ASSERT_EQ(chmod("/web/fixed/dst", 0666), 0);
+    ASSERT_EQ(chmod("/web/fixed", 0555), 0);
+    int result = file_copy("/tmp/src", "/web/fixed/dst");
+    chmod("/web/fixed", 0755);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(read_file("/web/fixed/dst"), "new");
+    EXPECT_EQ(names_in("/web/fixed"), std::vector<std::string>{"dst"});
+}
+
 TEST_F(FileHelpers, a_copy_whose_write_fails_leaves_the_earlier_file_and_no_temporary)
 {
     write_file("/tmp/src", pattern(5000));
