@@ -7,6 +7,7 @@
 #include "board/control.h"
 #include "board/paths.h"
 
+#include <vorncfg/config_text.h>
 #include <vorncfg/store.h>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,17 @@ using namespace vorn::test;
 namespace {
 
 constexpr size_t kImage = 7020;
+
+constexpr char kImport[] = "[DNS]\n[COM1]\ncom_link_mode=Server\ncom_baud_rate=9600\n"
+                           "[Daylight Saving Setting]\nenable_daylight_saving_time=1 1 3 2 0 2 11 1 0 2\n";
+
+int import_file()
+{
+    write_file("/tmp/import.txt", Bytes(kImport, kImport + sizeof kImport - 1));
+    int rc = -1;
+    capture([&] { rc = eeprom_import("/tmp/import.txt"); });
+    return rc;
+}
 
 struct Writer {
     const char *name;
@@ -56,6 +68,8 @@ const Writer kWriters[] = {
          return vorn_batch_commit();
      }},
     {"restore_default", [] { restore_default(); }, [] { return restore_default(); }},
+    // The parameter image and both time-zone files.
+    {"eeprom_import", [] { import_file(); }, [] { return import_file(); }},
 };
 
 class UnchangedImage : public UnitTest, public ::testing::WithParamInterface<Writer> {
