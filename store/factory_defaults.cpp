@@ -19,6 +19,8 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
 #include <string.h>
@@ -283,20 +285,36 @@ int run_command(const char *words)
     const char *w = words;
     for (int i = 0; i < kMaxWords && *w != '\0'; i++, w += strlen(w) + 1)
         argv[i] = const_cast<char *>(w);
+    // As system() does, SIGCHLD waits until the command is reaped here, so a
+    // caller's handler cannot take its status; the command starts with the
+    // caller's own mask.
+    sigset_t child, before;
+    sigemptyset(&child);
+    sigaddset(&child, SIGCHLD);
+    if (pthread_sigmask(SIG_BLOCK, &child, &before) != 0)
+        return 127 << 8;
     posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0)
-        return 127 << 8;
-    (void)posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    (void)posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid;
-    int err = posix_spawnp(&pid, argv[0], &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (err != 0)
-        return 127 << 8;
-    int status;
-    while (::waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            return -1;
+    posix_spawnattr_t attr;
+    int err = posix_spawn_file_actions_init(&actions);
+    if (err == 0 && (err = posix_spawnattr_init(&attr)) != 0)
+        posix_spawn_file_actions_destroy(&actions);
+    int status = 127 << 8;
+    if (err == 0) {
+        (void)posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        (void)posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        (void)posix_spawnattr_setsigmask(&attr, &before);
+        (void)posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+        pid_t pid;
+        if (posix_spawnp(&pid, argv[0], &actions, &attr, argv, environ) == 0)
+            while (::waitpid(pid, &status, 0) < 0)
+                if (errno != EINTR) {
+                    status = -1;
+                    break;
+                }
+        posix_spawnattr_destroy(&attr);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    (void)pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return status;
 }
 
