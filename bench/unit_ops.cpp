@@ -7,6 +7,7 @@
 // textbook writers under a blocking lock.
 //   unit_ops table ROUNDS COUNT    the table (scripts/bench-unit runs it)
 //   unit_ops one OP COUNT          OP COUNT times, nothing printed (for strace)
+//   unit_ops writers COUNT ROUNDS  the 8 writers alone, ROUNDS times
 #include <vorncfg/config_text.h>
 #include <vorncfg/store.h>
 
@@ -286,6 +287,16 @@ void fill_flash(unsigned warm_up)
         safe_write(seq);
 }
 
+void print_contest(unsigned writers, unsigned each)
+{
+    Contest lib = contest(writers, each, true), book = contest(writers, each, false);
+    printf("%u writers x %u sets: worst single set %.1f ms (%.2fx), finish spread %.1f ms (%.2fx), "
+           "%.1f sets/s (%.2fx) against a textbook write under a blocking lock (%.1f ms, %.1f ms, %.1f/s)\n",
+           writers, each, lib.worst_ms, lib.worst_ms / book.worst_ms, lib.spread_ms,
+           book.spread_ms > 0 ? lib.spread_ms / book.spread_ms : 0.0, lib.per_second, lib.per_second / book.per_second,
+           book.worst_ms, book.spread_ms, book.per_second);
+}
+
 int table(unsigned rounds, unsigned count)
 {
     fill_flash(600);
@@ -315,13 +326,7 @@ int table(unsigned rounds, unsigned count)
     Spread ps = spread(plain.ns_per_op), ss = spread(safe.ns_per_op);
     printf("(plain image write %.2f ms, safe image write %.2f ms, medians; %u rounds of %u calls%s)\n", ps.mid / 1e6,
            ss.mid / 1e6, rounds, count, have_counters() ? "" : "; no flash counters here");
-    const unsigned writers = 8, each = count;
-    Contest lib = contest(writers, each, true), book = contest(writers, each, false);
-    printf("%u writers x %u sets: worst single set %.1f ms (%.2fx), finish spread %.1f ms (%.2fx), "
-           "%.1f sets/s (%.2fx) against a textbook write under a blocking lock (%.1f ms, %.1f ms, %.1f/s)\n",
-           writers, each, lib.worst_ms, lib.worst_ms / book.worst_ms, lib.spread_ms,
-           book.spread_ms > 0 ? lib.spread_ms / book.spread_ms : 0.0, lib.per_second, lib.per_second / book.per_second,
-           book.worst_ms, book.spread_ms, book.per_second);
+    print_contest(8, count);
     return 0;
 }
 
@@ -332,6 +337,12 @@ int main(int argc, char **argv)
     g_quiet_out = open("/dev/null", O_WRONLY);
     if (argc == 4 && strcmp(argv[1], "table") == 0)
         return table(static_cast<unsigned>(atoi(argv[2])), static_cast<unsigned>(atoi(argv[3])));
+    if (argc == 4 && strcmp(argv[1], "writers") == 0) {
+        fill_flash(600);
+        for (int round = 0; round < atoi(argv[3]); round++)
+            print_contest(8, static_cast<unsigned>(atoi(argv[2])));
+        return 0;
+    }
     if (argc == 4 && strcmp(argv[1], "one") == 0) {
         const Op *op = find_op(argv[2]);
         if (op == nullptr) {
