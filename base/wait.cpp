@@ -4,9 +4,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
-#include <sys/inotify.h>
 #include <time.h>
 
 #ifndef VORN_STORE_WAIT_MS
@@ -123,15 +121,12 @@ namespace {
 // itself only while no earlier arrival is waiting, and takes its mark away
 // once it holds the lock or gives up. The marks are locks, never data: the
 // lock file is not written, and the kernel removes a dead waiter's mark.
-// Where open-file-description locks are refused, waiters simply compete.
-//
-// Between two looks a waiter sleeps until the lock file is closed (inotify):
-// a holder releases the lock by closing it, and a dying one's descriptors
-// are closed too. The watch is made before the first look, so no release
-// is missed; a wait is cut short after kLookAgainMs all the same, and waits
-// without inotify pause kPauseUs between looks.
-constexpr int kLookAgainMs = 20;
-constexpr useconds_t kPauseUs = 1000;
+// Where open-file-description locks are refused, waiters simply poll.
+// Between two looks a waiter pauses briefly, longer the longer it has
+// waited, up to a few milliseconds: one image write holds the lock for about
+// a millisecond on the unit, some tens while the flash collects garbage.
+constexpr useconds_t kFirstPauseUs = 200;
+constexpr useconds_t kLongestPauseUs = 3200;
 constexpr off_t kFirstMark = 1; // byte 0 is left alone
 
 off_t arrival_mark()
@@ -163,42 +158,17 @@ bool earlier_waiter(int fd, off_t mine)
     return ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
 }
 
-// Sleeps until the watched file is closed by someone, at most ms.
-void wait_for_close(int watch, int ms)
-{
-    if (watch < 0) {
-        ::usleep(kPauseUs);
-        return;
-    }
-    pollfd p{watch, POLLIN, 0};
-    if (::poll(&p, 1, ms) > 0) {
-        alignas(inotify_event) char events[512];
-        while (::read(watch, events, sizeof events) > 0) {
-        }
-    }
-}
-
 } // namespace
 
-uint64_t Deadline::left_ms() const
-{
-    const uint64_t now = now_ms();
-    return now >= end_ms_ ? 0 : end_ms_ - now;
-}
-
-int lock_waiting(int fd, const char *path, const Deadline &deadline)
+int lock_waiting(int fd, const Deadline &deadline)
 {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
         return 0;
     if (errno != EWOULDBLOCK && errno != EINTR)
         return errno;
-    int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (watch >= 0 && ::inotify_add_watch(watch, path, IN_CLOSE | IN_DONT_FOLLOW) < 0) {
-        ::close(watch);
-        watch = -1;
-    }
     const off_t mine = arrival_mark();
     const bool queued = mark(fd, mine, F_RDLCK);
+    useconds_t pause = kFirstPauseUs;
     int result;
     for (;;) {
         if (!queued || !earlier_waiter(fd, mine)) {
@@ -211,17 +181,16 @@ int lock_waiting(int fd, const char *path, const Deadline &deadline)
                 break;
             }
         }
-        const uint64_t left = deadline.left_ms();
-        if (left == 0) {
+        if (deadline.passed()) {
             result = ETIMEDOUT;
             break;
         }
-        wait_for_close(watch, left < static_cast<uint64_t>(kLookAgainMs) ? static_cast<int>(left) : kLookAgainMs);
+        ::usleep(pause);
+        if (pause < kLongestPauseUs)
+            pause *= 2;
     }
     if (queued)
         (void)mark(fd, mine, F_UNLCK);
-    if (watch >= 0)
-        ::close(watch);
     return result;
 }
 

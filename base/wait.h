@@ -24,8 +24,6 @@ class Deadline {
 public:
     Deadline();
     bool passed() const;
-    // Milliseconds until it passes, 0 once it has.
-    uint64_t left_ms() const;
 
 private:
     uint64_t end_ms_;
@@ -59,10 +57,10 @@ int open_waiting(const char *path, int flags, mode_t mode, const Deadline &deadl
 int open_regular_waiting(const char *path, int flags, mode_t mode, const Deadline &deadline, int &err,
                          struct stat &st);
 
-// Takes an exclusive flock on fd, the lock file at path, waiting for its
-// holder until the deadline; waiters take it in the order they came. fd must
-// be open for reading. Returns 0, or ETIMEDOUT, or the flock's errno.
-int lock_waiting(int fd, const char *path, const Deadline &deadline);
+// Takes an exclusive flock on fd, waiting for its holder until the deadline;
+// waiters take it in the order they came. fd must be open for reading.
+// Returns 0, or ETIMEDOUT, or the flock's errno.
+int lock_waiting(int fd, const Deadline &deadline);
 
 } // namespace vorn::base
 

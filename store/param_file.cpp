@@ -219,7 +219,7 @@ bool image_rewrite(ImageEdit edit, void *ctx)
     if (lock.get() < 0)
         return fail(errno) == 0;
     if ((err = keep_lock_private(lock.get(), st)) ||
-        (err = vorn::base::lock_waiting(lock.get(), kParamLock, deadline)))
+        (err = vorn::base::lock_waiting(lock.get(), deadline)))
         return fail(err) == 0;
     // Writable, as an in-place write would need it: a file its owner made
     // read-only, or another user's file, is refused rather than replaced.
