@@ -90,10 +90,6 @@ bool eeprom_write(uint32_t offset, const uint8_t *buf, size_t n, EepromOpen mode
     return err == 0;
 }
 
-} // namespace vorn::store
-
-namespace vorn::store {
-
 bool EepromGather::write(uint32_t offset, const uint8_t *buf, size_t n, EepromOpen open)
 {
     if (n > kEepromMaxTransfer) {
