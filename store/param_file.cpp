@@ -234,9 +234,13 @@ bool image_rewrite(ImageEdit edit, void *ctx)
     memcpy(stored, image, kImageSize);
     edit(image, ctx);
     // The image as stored already: nothing to program. A short file is
-    // still rewritten, so it comes out whole as any write leaves it.
-    if (whole && memcmp(image, stored, kImageSize) == 0)
+    // still rewritten, so it comes out whole as any write leaves it. What a
+    // cut may have left under the temporary's name goes all the same, as a
+    // write would have removed it: with none there, nothing is programmed.
+    if (whole && memcmp(image, stored, kImageSize) == 0) {
+        (void)::unlinkat(dir.get(), name_in_dir(kParamTemp), 0);
         return fail(0) == 0;
+    }
     return fail(replace_image(dir.get(), cur.get(), image)) == 0;
 }
 

@@ -107,6 +107,19 @@ INSTANTIATE_TEST_SUITE_P(Writers, UnchangedImage, ::testing::ValuesIn(kWriters),
                              return name;
                          });
 
+// A temporary that a cut left beside the image goes with an unchanged set
+// too, so nothing a later write would trip over stays behind.
+TEST_F(UnitTest, unchanged_set_removes_a_temporary_left_by_a_cut)
+{
+    set_baud_rate(1, 7);
+    write_file("/jffs2/user_parameter.txt.new", Bytes{'c', 'u', 't'});
+    const Bytes stored = param_file();
+    set_baud_rate(1, 7);
+    EXPECT_EQ(vorn_store_status(), 0);
+    EXPECT_NE(::access("/jffs2/user_parameter.txt.new", F_OK), 0);
+    EXPECT_EQ(param_file(), stored);
+}
+
 // A file shorter than the image is written out whole even when the set
 // leaves its bytes as they are: every written image is a whole one.
 TEST_F(UnitTest, set_on_a_short_file_still_makes_the_image_whole)
