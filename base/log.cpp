@@ -14,9 +14,10 @@ constexpr unsigned kLevelMask = 7;
 
 void write_message(unsigned flags, const char *format, va_list args)
 {
-    char prefix[32] = "";
-    if ((flags & kFilterBit) == 0)
+    static_assert(log_shown(kFilterBit), "the filter bit is the one log_shown tests");
+    if (!log_shown(flags))
         return;
+    char prefix[32] = "";
     FILE *stream = (flags & kStderrBit) ? stderr : stdout;
     switch (flags & kLevelMask) {
     case 1: snprintf(prefix, sizeof prefix, "info: "); break;

@@ -14,7 +14,7 @@
 namespace vorn::base {
 
 // The documented pause between two open attempts of the EEPROM and the
-// parameter file, and between two looks at a held lock.
+// parameter file.
 constexpr useconds_t kRetryPauseUs = 10000;
 
 // One access's whole allowance: its open retries and its lock wait share it.
@@ -57,7 +57,8 @@ int open_waiting(const char *path, int flags, mode_t mode, const Deadline &deadl
 int open_regular_waiting(const char *path, int flags, mode_t mode, const Deadline &deadline, int &err,
                          struct stat &st);
 
-// Takes an exclusive flock on fd, waiting for its holder until the deadline.
+// Takes an exclusive flock on fd, waiting for its holder until the deadline;
+// waiters take it in the order they came. fd must be open for reading.
 // Returns 0, or ETIMEDOUT, or the flock's errno.
 int lock_waiting(int fd, const Deadline &deadline);
 

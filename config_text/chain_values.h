@@ -1,6 +1,8 @@
 // The values of a loaded chain by rule row, each looked up at most once: the
 // predecessor checks of an import, a comparison or a validation pass ask the
-// same few rows for every item, and a lookup walks a whole section.
+// same few rows for every item, and a lookup walks a whole section. The first
+// row asked of a section has the section's items indexed in one pass, so each
+// section is looked up and walked once, not once per row.
 #ifndef VORN_CONFIG_TEXT_CHAIN_VALUES_H
 #define VORN_CONFIG_TEXT_CHAIN_VALUES_H
 
@@ -26,9 +28,12 @@ public:
     Item *item(size_t row);
 
 private:
+    // Answers every row of the section that the section's items name.
+    void index_section(size_t row, Section *s);
+
     Section *chain_;
     Section *from_ = nullptr; // not null: the last from here on
-
+    Section *indexed_ = nullptr; // the section indexed last
     bool looked_[kRuleRowsFilled] = {};
     Item *items_[kRuleRowsFilled] = {};
 };

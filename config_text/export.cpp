@@ -76,10 +76,52 @@ void render_daylight(char *out)
     fclose(f);
 }
 
-void render_address(const uint8_t a[4], char *out)
+// The texts of numbers, as "%u", "%02x" and "%02X" print them, written
+// straight into the value: one export renders some 1,300 of them.
+char *put_decimal(char *at, unsigned n)
 {
-    snprintf(out, kValueSize, "%d.%d.%d.%d", a[0], a[1], a[2], a[3]);
+    char digits[10];
+    int count = 0;
+    do
+        digits[count++] = static_cast<char>('0' + n % 10);
+    while ((n /= 10) != 0);
+    while (count > 0)
+        *at++ = digits[--count];
+    *at = '\0';
+    return at;
 }
+
+char *put_hex_byte(char *at, unsigned byte, bool upper)
+{
+    const char *digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    *at++ = digits[(byte >> 4) & 0xF];
+    *at++ = digits[byte & 0xF];
+    *at = '\0';
+    return at;
+}
+
+// "0x" and each byte as two lower-case hexadecimal digits.
+void render_hex(char *out, const uint8_t *bytes, size_t n)
+{
+    char *at = out;
+    *at++ = '0';
+    *at++ = 'x';
+    for (size_t i = 0; i < n; i++)
+        at = put_hex_byte(at, bytes[i], false);
+}
+
+// The bytes as decimal numbers with `separator` between them.
+void render_bytes(char *out, const uint8_t *bytes, size_t n, char separator)
+{
+    char *at = out;
+    for (size_t i = 0; i < n; i++) {
+        if (i > 0)
+            *at++ = separator;
+        at = put_decimal(at, bytes[i]);
+    }
+}
+
+void render_address(const uint8_t a[4], char *out) { render_bytes(out, a, 4, '.'); }
 
 // Renders one item into out (the item's value field). 0 when the stored
 // value has no text; an item without a getter leaves out unchanged.
@@ -92,10 +134,11 @@ int render(const ItemAccess &row, unsigned port, unsigned index, const char *key
         if (row.get_number == nullptr)
             return 1;
         unsigned n = row.get_number(port, index);
+        const uint8_t low = static_cast<uint8_t>(n & 0xFFu);
         if (row.form == Form::number)
-            snprintf(out, kValueSize, "%u", n);
+            put_decimal(out, n);
         else if (row.form == Form::hex_byte)
-            snprintf(out, kValueSize, "0x%02x", n & 0xFFu);
+            render_hex(out, &low, 1);
         else if (!choice_text(*row.choices, n, out, kValueSize))
             return 0;
         return 1;
@@ -124,10 +167,8 @@ int render(const ItemAccess &row, unsigned port, unsigned index, const char *key
         row.get_field(port, index, r);
         if (r[0] == 0)
             out[0] = '\0';
-        else if (r[0] == 1)
-            snprintf(out, kValueSize, "0x%02x", r[1]);
-        else if (r[0] == 2)
-            snprintf(out, kValueSize, "0x%02x%02x", r[1], r[2]);
+        else if (r[0] == 1 || r[0] == 2)
+            render_hex(out, r + 1, r[0]);
         else
             return 0;
         return 1;
@@ -135,13 +176,18 @@ int render(const ItemAccess &row, unsigned port, unsigned index, const char *key
     case Form::mac: {
         uint8_t m[6] = {};
         row.get_field(port, index, m);
-        snprintf(out, kValueSize, "%02X:%02X:%02X:%02X:%02X:%02X", m[0], m[1], m[2], m[3], m[4], m[5]);
+        char *at = out;
+        for (size_t i = 0; i < sizeof m; i++) {
+            if (i > 0)
+                *at++ = ':';
+            at = put_hex_byte(at, m[i], true);
+        }
         return 1;
     }
     case Form::version: {
         uint8_t v[2] = {};
         row.get_field(port, index, v);
-        snprintf(out, kValueSize, "%d.%d", v[0], v[1]);
+        render_bytes(out, v, 2, '.');
         return 1;
     }
     case Form::identity: render_identity(out); return 1;

@@ -53,14 +53,47 @@ bool row_value(ChainValues &values, size_t row, char (&value)[sizeof(Item{}.valu
 
 namespace vorn::config_text {
 
+// The rows around `row` of the same section (the table keeps a section's rows
+// together and names each key of a section once), each given the first of
+// s's items of its key, as findItemlist finds it. A row of no item here is
+// left to be looked up, so that its lookup logs as it always has.
+void ChainValues::index_section(size_t row, Section *s)
+{
+    if (s == indexed_)
+        return;
+    indexed_ = s;
+    const char *name = data_list[row].section;
+    size_t first = row, end = row + 1;
+    while (first > 0 && strcmp(data_list[first - 1].section, name) == 0)
+        first--;
+    while (end < kRuleRowsFilled && strcmp(data_list[end].section, name) == 0)
+        end++;
+    bool claimed[kRuleRowsFilled] = {}; // rows given an item by this pass
+    size_t next = first;                   // an exported file's items follow the rows
+    for (Item *item = s->items; item != nullptr; item = item->next) {
+        size_t at = next < end && strcmp(data_list[next].item, item->key) == 0 ? next : end;
+        for (size_t r = first; at == end && r < end; r++)
+            if (strcmp(data_list[r].item, item->key) == 0)
+                at = r;
+        if (at == end || claimed[at])
+            continue;
+        claimed[at] = true;
+        next = at + 1;
+        if (!looked_[at]) {
+            looked_[at] = true;
+            items_[at] = item;
+        }
+    }
+}
+
 Item *ChainValues::item(size_t row)
 {
     if (row >= kRuleRowsFilled)
         return nullptr;
     if (!looked_[row]) {
-        looked_[row] = true;
-        const ItemRule &r = data_list[row];
         if (from_ != nullptr) {
+            looked_[row] = true;
+            const ItemRule &r = data_list[row];
             // One pass over the sections; only those of the row's name are
             // read item by item.
             bool found = false;
@@ -76,10 +109,15 @@ Item *ChainValues::item(size_t row)
                 vorn::base::log_message(vorn::base::kLogError, "findValue():: section[%s] not found.\n", r.section);
             return items_[row];
         }
-        Section *s = findSection(rewindSection(chain_), r.section);
+        Section *s = findSection(rewindSection(chain_), data_list[row].section);
         if (s == nullptr)
-            vorn::base::log_message(vorn::base::kLogError, "findValue():: section[%s] not found.\n", r.section);
-        items_[row] = s != nullptr ? findItemlist(s, r.item) : nullptr;
+            vorn::base::log_message(vorn::base::kLogError, "findValue():: section[%s] not found.\n", data_list[row].section);
+        if (s != nullptr)
+            index_section(row, s);
+        if (!looked_[row]) {
+            looked_[row] = true;
+            items_[row] = s != nullptr ? findItemlist(s, data_list[row].item) : nullptr;
+        }
     }
     return items_[row];
 }

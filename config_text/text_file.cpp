@@ -26,6 +26,17 @@ bool write_line(FILE *f, const char *line, size_t len)
     return fwrite(line, 1, len, f) == len;
 }
 
+// Appends at most max bytes of text (less at its terminator) to line at
+// *len: what "%.MAXs" prints, without a formatter's cost per line.
+void put(char *line, size_t *len, const char *text, size_t max)
+{
+    size_t n = strnlen(text, max);
+    memcpy(line + *len, text, n);
+    *len += n;
+}
+
+void put_char(char *line, size_t *len, char c) { line[(*len)++] = c; }
+
 } // namespace
 
 VORN_EXPORT int saveToFile(Section *sect, const char *path)
@@ -46,14 +57,22 @@ int vorn::config_text::save_to_stream(Section *sect, FILE *f)
     int last = 0;
     bool ok = true;
     for (; ok && s != nullptr; s = s->next) {
-        // The precisions bound what is read from fields a caller filled in.
-        int len = snprintf(line, sizeof line, "[%.63s]\n", s->name);
-        ok = write_line(f, line, static_cast<size_t>(len));
-        last = len;
+        // The bounds keep to what is read from fields a caller filled in.
+        size_t len = 0;
+        put_char(line, &len, '[');
+        put(line, &len, s->name, 63);
+        put_char(line, &len, ']');
+        put_char(line, &len, '\n');
+        ok = write_line(f, line, len);
+        last = static_cast<int>(len);
         for (Item *item = s->items; ok && item != nullptr; item = item->next) {
-            len = snprintf(line, sizeof line, "%.63s=%.127s\n", item->key, item->value);
-            ok = write_line(f, line, static_cast<size_t>(len));
-            last = len;
+            len = 0;
+            put(line, &len, item->key, 63);
+            put_char(line, &len, '=');
+            put(line, &len, item->value, 127);
+            put_char(line, &len, '\n');
+            ok = write_line(f, line, len);
+            last = static_cast<int>(len);
         }
         ok = ok && write_line(f, "\n", 1);
     }

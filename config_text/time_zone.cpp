@@ -6,12 +6,15 @@
 #include "abi/export.h"
 #include "config_text/time_zone.h"
 #include "base/fd.h"
+#include "base/regular_file.h"
 #include "base/replace_file.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorn::config_text {
@@ -74,6 +77,18 @@ struct Line {
 // once never write into one. An existing file's permissions are kept;
 // anything but a regular file at path (a link, a FIFO, a directory) is
 // refused and left alone. Returns 0 or why the file was not replaced.
+// True when path is a regular file (no link) holding exactly the text.
+bool holds(const char *path, const Line &l)
+{
+    vorn::base::Fd fd(vorn::base::open_regular(path, O_RDONLY, 0, vorn::base::Links::refuse));
+    struct stat st;
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || st.st_size != static_cast<off_t>(l.len))
+        return false;
+    char now[300];
+    size_t got;
+    return vorn::base::read_full(fd.get(), now, l.len, got) == 0 && got == l.len && memcmp(now, l.text, l.len) == 0;
+}
+
 int replace_with_line(const char *path, const char *line)
 {
     static constexpr vorn::base::ReplaceWay kWay{vorn::base::TargetLink::refuse, 0666, true, nullptr, "new"};
@@ -82,6 +97,9 @@ int replace_with_line(const char *path, const char *line)
     if (len < 0 || static_cast<size_t>(len) >= sizeof text)
         return ENAMETOOLONG;
     Line next{text, static_cast<size_t>(len)};
+    // A file that holds the line already is left as it is: nothing to program.
+    if (holds(path, next))
+        return 0;
     auto fill = [](int fd, void *ctx) {
         const Line &l = *static_cast<const Line *>(ctx);
         return vorn::base::write_full(fd, l.text, l.len);

@@ -157,7 +157,8 @@ VORN_EXPORT Section *findSection(Section *sect, const char *name)
     if (same(sect->name, name))
         return sect;
     for (Section *s = rewindSection(sect); s != nullptr; s = s->next) {
-        vorn::base::log_message(vorn::base::kLogDebug, "findSection():: compare section[%s] with [%s]\n", s->name, name);
+        if (vorn::base::log_shown(vorn::base::kLogDebug))
+            vorn::base::log_message(vorn::base::kLogDebug, "findSection():: compare section[%s] with [%s]\n", s->name, name);
         if (same(s->name, name))
             return s;
     }
@@ -172,7 +173,8 @@ VORN_EXPORT Item *findItemlist(Section *sect, const char *key)
         return nullptr;
     }
     for (Item *item = sect->items; item != nullptr; item = item->next) {
-        vorn::base::log_message(vorn::base::kLogDebug, "findItemlist():: compare item[%s] with [%s]\n", item->key, key);
+        if (vorn::base::log_shown(vorn::base::kLogDebug))
+            vorn::base::log_message(vorn::base::kLogDebug, "findItemlist():: compare item[%s] with [%s]\n", item->key, key);
         if (same(item->key, key))
             return item;
     }

@@ -90,4 +90,35 @@ bool eeprom_write(uint32_t offset, const uint8_t *buf, size_t n, EepromOpen mode
     return err == 0;
 }
 
+bool EepromGather::write(uint32_t offset, const uint8_t *buf, size_t n, EepromOpen open)
+{
+    if (n > kEepromMaxTransfer) {
+        set_status(ERANGE);
+        return false;
+    }
+    if (len_ > 0 && open == open_ && offset_ + len_ == offset && len_ + n <= kEepromMaxTransfer) {
+        memcpy(bytes_ + len_, buf, n);
+        len_ += n;
+        set_status(0);
+        return true;
+    }
+    int err = len_ > 0 ? transfer(offset_, bytes_, len_, Dir::write, open_) : 0;
+    offset_ = offset;
+    len_ = n;
+    open_ = open;
+    memcpy(bytes_, buf, n);
+    set_status(err);
+    return err == 0;
+}
+
+bool EepromGather::flush()
+{
+    if (len_ == 0)
+        return true;
+    int err = transfer(offset_, bytes_, len_, Dir::write, open_);
+    len_ = 0;
+    set_status(err);
+    return err == 0;
+}
+
 } // namespace vorn::store

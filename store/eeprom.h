@@ -27,6 +27,29 @@ bool eeprom_read(uint32_t offset, uint8_t *buf, size_t n);
 // device could not be positioned.
 bool eeprom_write(uint32_t offset, const uint8_t *buf, size_t n, EepromOpen open = EepromOpen::retry);
 
+// Writes of one operation gathered into as few transfers as the device takes:
+// a write that continues the one before it (the same open, at most 16 bytes
+// in all) joins its transfer. The transfer is made when a write does not
+// continue it, at flush(), and when the gather ends. A joined write reports
+// success; a transfer's failure is reported (the status, the result) by the
+// call that makes it. Reads do not see gathered bytes: a caller that reads
+// what it wrote flushes first.
+class EepromGather {
+public:
+    EepromGather() = default;
+    ~EepromGather() { flush(); }
+    bool write(uint32_t offset, const uint8_t *buf, size_t n, EepromOpen open = EepromOpen::retry);
+    bool flush();
+    EepromGather(const EepromGather &) = delete;
+    EepromGather &operator=(const EepromGather &) = delete;
+
+private:
+    uint32_t offset_ = 0;
+    size_t len_ = 0;
+    EepromOpen open_ = EepromOpen::retry;
+    uint8_t bytes_[kEepromMaxTransfer] = {};
+};
+
 } // namespace vorn::store
 
 #endif

@@ -1,10 +1,13 @@
 // The two factory-default routines as data: a table of rows per loop body, in
 // the order the device's programs expect the settings to be written, run in
 // one batch so that each routine reads and writes the parameter image once
-// instead of some 1,300 times. EEPROM rows still write the device at once,
-// field by field. The serial-module record is read once per routine: every
-// port's interface mode is decided from that one reading.
+// instead of some 1,300 times. EEPROM rows are gathered: fields that follow
+// one another go to the device in one transfer of up to 16 bytes. The
+// serial-module record is read once per routine: every port's interface mode
+// is decided from that one reading. The board commands run without a shell.
 #include "abi/export.h"
+#include "store/codec.h"
+#include "store/eeprom.h"
 #include "store/composite.h"
 #include "store/factory_value.h"
 #include "store/factory_settings.h"
@@ -15,10 +18,17 @@
 #include "store/uart_record.h"
 #include "vorncfg/store.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char **environ;
 
 namespace {
 
@@ -37,9 +47,9 @@ enum class Value : uint8_t {
     uart_mode,     // RS-232 where the port's module offers it, else RS-422, as allowed
     alert_command, // 2, the port number, 1, then zeros
     clear_flag,    // the XON/XOFF flag whose bit is the row's number, cleared
-    pause,         // the row's number of microseconds
     write_image,   // the batch so far goes to flash
-    shell,         // the row's text, run by the shell
+    command,       // the board command of the row's text
+    remove_zone,   // the daylight-saving rule file goes
 };
 
 // Where a row writes: its map row without the name, so the table holds no
@@ -62,7 +72,7 @@ constexpr Target target(const Param &p)
 // and stay in read-only memory shared by every process.
 enum Text : uint8_t {
     kNoText, kModel, kLogin, kPassword, kReadCommunity, kWriteCommunity, kLocation, kContact,
-    kCrLf, kXon, kXoff, kNtpServer, kSetClock, kClockToRtc, kRemoveZone,
+    kCrLf, kXon, kXoff, kNtpServer, kSetClock, kClockToRtc,
 };
 constexpr const char *const kTexts[] = {
     "",
@@ -77,11 +87,10 @@ constexpr const char *const kTexts[] = {
     "\x11",      // DC1
     "\x13",      // DC3
     VORN_FACTORY_NTP_SERVER,
-    "date -s 2000.01.01-00:00:00 >/dev/null 2>&1",
-    "systime2rtc >/dev/null 2>&1",
-    "rm -rf " VORN_TZ_RULE_FILE,
+    "date\0-s\0" "2000.01.01-00:00:00\0", // the command's words, each ended by a zero
+    "systime2rtc\0",
 };
-static_assert(sizeof kTexts / sizeof kTexts[0] == kRemoveZone + 1, "one text per name");
+static_assert(sizeof kTexts / sizeof kTexts[0] == kClockToRtc + 1, "one text per name");
 
 struct Row {
     Value kind;
@@ -126,7 +135,6 @@ constexpr Row step(Value kind, uint8_t in, uint16_t n, Text t = kNoText)
 
 constexpr uint16_t kPortBase = 4659;  // port p: 4659 + p, 4660..4675
 constexpr uint16_t kAlertBase = 4649; // port p: 4649 + p, 4650..4665
-constexpr uint16_t kPauseUs = 10000;
 constexpr uint16_t kSpecialBit = 0x0001, kPermitBit = 0x0002; // of the XON/XOFF control word
 
 static_assert(sizeof VORN_FACTORY_USERNAME - 1 <= row::username.width, "VORN_FACTORY_USERNAME too long");
@@ -244,9 +252,7 @@ constexpr Row kServices[] = {
     num(kBoth,   row::mail_auth, 0),
     zeros(kBoth, row::mail_user),
     zeros(kBoth, row::mail_pass),
-    step(Value::pause, kBoth, kPauseUs),
     num(kBoth,   row::ntp_enable, 1, 0),
-    step(Value::pause, kBoth, kPauseUs),
     num(kBoth,   row::city_index, 22),
     num(kBoth,   row::timezone, 0),
     zeros(kBasic, row::ntp_server),
@@ -263,10 +269,55 @@ constexpr Row kServices[] = {
     num(kFull,   row::syslog_server_port, 514),
     num(kFull,   row::lan_mode_select, 0),
     step(Value::write_image, kBoth, 0),
-    step(Value::shell, kFull, 0, kSetClock),
-    step(Value::shell, kFull, 0, kClockToRtc),
-    step(Value::shell, kFull, 0, kRemoveZone),
+    step(Value::command, kFull, 0, kSetClock),
+    step(Value::command, kFull, 0, kClockToRtc),
+    step(Value::remove_zone, kFull, 0),
 };
+
+constexpr int kMaxWords = 4;
+
+// Runs the board command `words` (its words one after another, each ended by
+// a zero), found on PATH, without a shell, with its output and errors thrown
+// away. Returns the status as system() gives it: 0 when it exited with 0, 127
+// as the exit status when it could not be started.
+int run_command(const char *words)
+{
+    char *argv[kMaxWords + 1] = {};
+    const char *w = words;
+    for (int i = 0; i < kMaxWords && *w != '\0'; i++, w += strlen(w) + 1)
+        argv[i] = const_cast<char *>(w);
+    // As system() does, SIGCHLD waits until the command is reaped here, so a
+    // caller's handler cannot take its status; the command starts with the
+    // caller's own mask.
+    sigset_t child, before;
+    sigemptyset(&child);
+    sigaddset(&child, SIGCHLD);
+    if (pthread_sigmask(SIG_BLOCK, &child, &before) != 0)
+        return 127 << 8;
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    int err = posix_spawn_file_actions_init(&actions);
+    if (err == 0 && (err = posix_spawnattr_init(&attr)) != 0)
+        posix_spawn_file_actions_destroy(&actions);
+    int status = 127 << 8;
+    if (err == 0) {
+        (void)posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        (void)posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        (void)posix_spawnattr_setsigmask(&attr, &before);
+        (void)posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+        pid_t pid;
+        if (posix_spawnp(&pid, argv[0], &actions, &attr, argv, environ) == 0)
+            while (::waitpid(pid, &status, 0) < 0)
+                if (errno != EINTR) {
+                    status = -1;
+                    break;
+                }
+        posix_spawnattr_destroy(&attr);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    (void)pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return status;
+}
 
 // Factory copies are read into a zeroed buffer of the width the device's
 // programs use.
@@ -284,9 +335,32 @@ public:
                 one(row, index, group);
     }
 
-    int result() const { return failed_ ? -1 : shell_result_; }
+    int result() const { return failed_ ? -1 : command_result_; }
 
 private:
+    // A setter's bytes: the EEPROM's gathered, the parameter file's to the batch.
+    void put_field(const Param &p, const void *src, unsigned index = 0, unsigned group = 0,
+                   EepromOpen open = EepromOpen::retry)
+    {
+        if (p.store != Store::eeprom)
+            return set_field(p, src, index, group, open);
+        if (!refuse_index(p, index, group))
+            eeprom_.write(offset_of(p, index, group), static_cast<const uint8_t *>(src), p.width, open);
+    }
+
+    void put_number(const Param &p, uint32_t value, unsigned index = 0, unsigned group = 0)
+    {
+        if (p.store != Store::eeprom)
+            return set_number(p, value, index, group);
+        uint8_t buf[4];
+        switch (p.width) {
+        case 1: buf[0] = static_cast<uint8_t>(value); break;
+        case 2: put_word(buf, value); break;
+        default: put_dword(buf, value); break;
+        }
+        put_field(p, buf, index, group);
+    }
+
     void one(const Row &r, unsigned index, unsigned group)
     {
         const Param p{nullptr, r.to.store, r.to.offset, r.to.width, r.to.encoding, r.to.index, r.to.stride,
@@ -296,14 +370,14 @@ private:
         switch (r.kind) {
         case Value::number:
             if (r.last_full == 0 || index <= (routine_ == kBasic ? r.last_basic : r.last_full))
-                set_number(p, number, index, group);
+                put_number(p, number, index, group);
             break;
-        case Value::port_number: set_number(p, number + index, index, group); break;
-        case Value::zeros: set_field(p, field, index, group); break;
+        case Value::port_number: put_number(p, number + index, index, group); break;
+        case Value::zeros: put_field(p, field, index, group); break;
         case Value::text:
         case Value::login_name:
             memcpy(field, kTexts[r.text], strnlen(kTexts[r.text], p.width));
-            set_field(p, field, index, group, r.kind == Value::login_name ? EepromOpen::once : EepromOpen::retry);
+            put_field(p, field, index, group, r.kind == Value::login_name ? EepromOpen::once : EepromOpen::retry);
             break;
         case Value::factory: {
             // A factory copy that cannot be read is not copied: its zeros
@@ -314,12 +388,12 @@ private:
             if (p.encoding == Encoding::word) {
                 const uint32_t value = get_number(copy, index);
                 if (failure_.note() == 0)
-                    set_number(p, value, index);
+                    put_number(p, value, index);
             } else {
                 uint8_t buffer[kCopyBuffer] = {};
                 get_field(copy, buffer, index);
                 if (failure_.note() == 0)
-                    set_field(p, buffer, index);
+                    put_field(p, buffer, index);
             }
             break;
         }
@@ -329,7 +403,7 @@ private:
             char name[kFieldMax] = {};
             snprintf(name, sizeof name, "%02X%02X%02X-%02X%02X%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
             memcpy(field, name, sizeof name);
-            set_field(p, field);
+            put_field(p, field);
             break;
         }
         case Value::uart_mode: {
@@ -339,14 +413,14 @@ private:
                 break;
             const int port = static_cast<int>(index);
             const int mode = allowed_mode(modules_, port, rs232_exists(modules_, port) ? 0 : 1);
-            set_number(p, static_cast<unsigned>(mode), index);
+            put_number(p, static_cast<unsigned>(mode), index);
             break;
         }
         case Value::alert_command:
             field[0] = 2;
             field[1] = static_cast<uint8_t>(index);
             field[2] = 1;
-            set_field(p, field, index);
+            put_field(p, field, index);
             break;
         case Value::clear_flag:
             // Clearing either flag also clears the word's high byte.
@@ -355,13 +429,20 @@ private:
             else
                 set_special_control(index, 0);
             break;
-        case Value::pause: ::usleep(number); break;
-        case Value::write_image: failed_ = batch_.commit() != 0; break;
-        case Value::shell: shell_result_ = ::system(kTexts[r.text]); break;
+        case Value::write_image:
+            eeprom_.flush();
+            failure_.note();
+            failed_ = batch_.commit() != 0;
+            break;
+        case Value::command: keep_first(run_command(kTexts[r.text])); break;
+        case Value::remove_zone:
+            // Removed as rm -rf would: a rule file that is not there is gone.
+            keep_first(::unlink(VORN_TZ_RULE_FILE) == 0 || errno == ENOENT ? 0 : 1 << 8);
+            break;
         }
         // An EEPROM setting not written is seen only here: the batch's commit
         // speaks for the parameter file alone.
-        if (r.kind != Value::pause && r.kind != Value::shell)
+        if (r.kind != Value::command && r.kind != Value::remove_zone)
             failure_.note();
     }
 
@@ -371,11 +452,19 @@ private:
     FirstFailure failure_;
     // A missing EEPROM costs the routine one wait, not one per row.
     SharedDeadline deadline_;
+    EepromGather eeprom_;
     WriteBatch batch_;
     const UartRecord modules_ = read_uart_record();
     const bool modules_known_ = status() == 0;
     bool failed_ = false;
-    int shell_result_ = 0;
+    int command_result_ = 0;
+
+    // The first command that failed speaks for the routine.
+    void keep_first(int status)
+    {
+        if (command_result_ == 0)
+            command_result_ = status;
+    }
 };
 
 // The routines' order: every table, with the index (and group) of each pass.

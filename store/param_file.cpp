@@ -19,7 +19,9 @@
 //      one, and a writer that dies or fails before the rename leaves the old
 //      image in place.
 // The lock is released by close (or by the kernel when a writer dies).
-// Readers take no lock: they can only ever see a whole image.
+// Readers take no lock: they can only ever see a whole image, so a get reads
+// just its field, at its offset, from the descriptor it opened. A write that
+// leaves the image as stored replaces nothing.
 //
 // The parameter file is never reached through a symbolic link (a set would
 // split the link from its target, a get could create a file elsewhere), and a
@@ -83,11 +85,34 @@ int keep_lock_private(int fd, const struct stat &st)
 }
 
 // Loads the image from an open parameter file; missing bytes count as zero.
-int load_image(int fd, uint8_t *image)
+// whole says whether the file held all of it.
+int load_image(int fd, uint8_t *image, bool *whole = nullptr)
 {
     memset(image, 0, kImageSize);
     size_t got;
-    return read_full(fd, image, kImageSize, got);
+    int err = read_full(fd, image, kImageSize, got);
+    if (whole)
+        *whole = err == 0 && got == kImageSize;
+    return err;
+}
+
+// len bytes at offset of an open parameter file; bytes past its end read as
+// zero.
+int load_field(int fd, uint32_t offset, uint8_t *dst, size_t len)
+{
+    memset(dst, 0, len);
+    size_t got = 0;
+    while (got < len) {
+        ssize_t r = ::pread(fd, dst + got, len - got, static_cast<off_t>(offset + got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return errno;
+        if (r == 0)
+            break;
+        got += static_cast<size_t>(r);
+    }
+    return 0;
 }
 
 // Copies whatever follows the image in the old file; `from` stands right after it.
@@ -154,22 +179,32 @@ int replace_image(int dir, int cur, const uint8_t *image)
 
 } // namespace
 
-bool image_load(uint8_t *image)
+namespace {
+
+// len bytes at offset of the image as stored now, read without the lock: one
+// descriptor reads one inode, and a writer replaces the file rather than
+// rewriting it, so the bytes all come from one whole image.
+bool stored_range(uint32_t offset, uint8_t *dst, size_t len)
 {
     int raw;
     bool missing;
     if (int err = open_for_read(raw, missing))
         return fail(err) == 0;
     if (missing) {
-        memset(image, 0, kImageSize);
+        memset(dst, 0, len);
     } else {
         Fd fd(raw);
-        if (int err = load_image(fd.get(), image))
+        int err = len == kImageSize ? load_image(fd.get(), dst) : load_field(fd.get(), offset, dst, len);
+        if (err)
             return fail(err) == 0;
     }
     set_status(0);
     return true;
 }
+
+} // namespace
+
+bool image_load(uint8_t *image) { return stored_range(0, image, kImageSize); }
 
 bool image_rewrite(ImageEdit edit, void *ctx)
 {
@@ -192,10 +227,20 @@ bool image_rewrite(ImageEdit edit, void *ctx)
                                        Links::refuse));
     if (cur.get() < 0)
         return fail(errno) == 0;
-    uint8_t image[kImageSize];
-    if ((err = load_image(cur.get(), image)))
+    uint8_t image[kImageSize], stored[kImageSize];
+    bool whole;
+    if ((err = load_image(cur.get(), image, &whole)))
         return fail(err) == 0;
+    memcpy(stored, image, kImageSize);
     edit(image, ctx);
+    // The image as stored already: nothing to program. A short file is
+    // still rewritten, so it comes out whole as any write leaves it. What a
+    // cut may have left under the temporary's name goes all the same, as a
+    // write would have removed it: with none there, nothing is programmed.
+    if (whole && memcmp(image, stored, kImageSize) == 0) {
+        (void)::unlinkat(dir.get(), name_in_dir(kParamTemp), 0);
+        return fail(0) == 0;
+    }
     return fail(replace_image(dir.get(), cur.get(), image)) == 0;
 }
 
@@ -204,11 +249,8 @@ bool param_read(uint32_t offset, void *dst, size_t len)
     if (!in_image(offset, len))
         return fail(ERANGE) == 0;
     bool ok;
-    if (!batch_read(offset, dst, len, &ok)) {
-        uint8_t image[kImageSize];
-        if ((ok = image_load(image)))
-            memcpy(dst, image + offset, len);
-    }
+    if (!batch_read(offset, dst, len, &ok))
+        ok = stored_range(offset, static_cast<uint8_t *>(dst), len);
     if (!ok)
         memset(dst, 0, len); // a failed read reads as zeros
     return ok;

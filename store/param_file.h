@@ -48,7 +48,8 @@ bool image_load(uint8_t *image);
 
 // One locked, safe rewrite of the whole image: edit changes the image as
 // currently stored, in place. Returns as param_write does, and sets the
-// store status.
+// store status. An edit that leaves a whole stored image as it is writes
+// nothing and succeeds: every write below comes through here.
 using ImageEdit = void (*)(uint8_t *image, void *ctx);
 bool image_rewrite(ImageEdit edit, void *ctx);
 

@@ -1045,9 +1045,12 @@ int restore_default(void);
  * alert settings, UDP group 1 of every port enabled, ARP intervals, all seven
  * alert-mail switches, logging, LAN mode and an NTP server; then sets the
  * clock to 2000-01-01 00:00:00, copies it to the real-time clock and removes
- * /jffs2/tz_file.txt. Returns the result of that last shell command (as
- * system() gives it: 0 when it succeeded), or -1 when the parameter image
- * could not be written (it then holds what it held before). */
+ * /jffs2/tz_file.txt (the board commands `date` and `systime2rtc`, found on
+ * PATH, run without a shell, their output discarded). Returns 0 when all
+ * three succeeded, else the status of the first that failed as system()
+ * gives it (127 as the exit status: a command that could not be started; 1: a
+ * rule file that could not be removed), or -1 when the parameter image could
+ * not be written (it then holds what it held before). */
 int restore_default2(void);
 
 /** The daylight-saving rule file on the flash, which an import keeps and the

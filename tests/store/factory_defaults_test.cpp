@@ -1,6 +1,7 @@
 // The factory defaults. Each routine, run in its batch, must leave exactly the
 // bytes that the plain sequence of setter calls leaves, one image write per
 // set, on units that differ (modules, identity, every byte of both stores).
+#include "tests/support/capture.h"
 #include "tests/support/unit.h"
 
 #include "bench/factory_sequence.h"
@@ -12,7 +13,11 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
 
 using namespace vorn::test;
 
@@ -195,6 +200,98 @@ TEST_F(FactoryDefaultsTest, full_reset_runs_its_commands_after_writing_the_image
     get_ntp_server(server);
     EXPECT_EQ(std::string(server), VORN_FACTORY_NTP_SERVER);
     EXPECT_EQ(get_lan_mode_select(), 0u);
+}
+
+// Stand-ins for the board commands, put first on PATH: each notes whether a
+// shell ran it (a shell exports PWD, which the test takes out of the
+// environment), prints on both outputs, runs the board's own stand-in and
+// exits with the given status. Perl, not a shell, reads the script.
+class BoardCommands {
+public:
+    explicit BoardCommands(int systime2rtc_status)
+    {
+        const std::string path = getenv("PATH");
+        for (const char *name : {"date", "systime2rtc"}) {
+            std::string board;
+            for (size_t at = 0; board.empty() && at <= path.size();) {
+                size_t end = path.find(':', at);
+                end = end == std::string::npos ? path.size() : end;
+                const std::string candidate = path.substr(at, end - at) + "/" + name;
+                if (::access(candidate.c_str(), X_OK) == 0)
+                    board = candidate;
+                at = end + 1;
+            }
+            EXPECT_FALSE(board.empty()) << "no board stand-in for " << name;
+            const int status = std::string(name) == "systime2rtc" ? systime2rtc_status : 0;
+            const std::string script =
+                "#!/usr/bin/perl\nopen(my $seen, '>>', '" + std::string(kSeen) + "');\n"
+                "print $seen join(' ', '" + name + "', @ARGV) . (exists $ENV{PWD} ? ' by a shell' : '') . \"\\n\";\n"
+                "close($seen);\nprint \"out\\n\";\nprint STDERR \"err\\n\";\n"
+                "system('" + board + "', @ARGV);\nexit " + std::to_string(status) + ";\n";
+            const std::string file = std::string(kDir) + "/" + name;
+            ::mkdir(kDir, 0755);
+            write_file(file, Bytes(script.begin(), script.end()));
+            ::chmod(file.c_str(), 0755);
+        }
+        path_ = path;
+        setenv("PATH", (std::string(kDir) + ":" + path).c_str(), 1);
+        const char *pwd = getenv("PWD");
+        pwd_ = pwd != nullptr ? pwd : "";
+        unsetenv("PWD");
+    }
+    ~BoardCommands()
+    {
+        setenv("PATH", path_.c_str(), 1);
+        if (!pwd_.empty())
+            setenv("PWD", pwd_.c_str(), 1);
+        ::unlink((std::string(kDir) + "/date").c_str());
+        ::unlink((std::string(kDir) + "/systime2rtc").c_str());
+        ::rmdir(kDir);
+    }
+    static std::string seen() { return read_file(kSeen); }
+
+    static constexpr const char *kDir = "/tmp/board-commands";
+    static constexpr const char *kSeen = "/tmp/board-commands.seen";
+
+private:
+    std::string path_, pwd_;
+};
+
+// The routine runs each command itself, with its words as before, its output
+// thrown away; a command that fails is the routine's result (the status as
+// system() gives it), after the image was written.
+TEST_F(FactoryDefaultsTest, full_reset_runs_its_commands_without_a_shell)
+{
+    for (int status : {0, 3}) {
+        SCOPED_TRACE(status);
+        prepare(Unit::profile);
+        ::unlink(BoardCommands::kSeen);
+        int rc = -1;
+        Captured out;
+        {
+            BoardCommands commands(status);
+            out = capture([&] { rc = restore_default2(); });
+        }
+        EXPECT_EQ(rc, status << 8);
+        EXPECT_EQ(BoardCommands::seen(), "date -s 2000.01.01-00:00:00\nsystime2rtc\n");
+        EXPECT_EQ(journal("commands"), "date -s 2000.01.01-00:00:00\nsystime2rtc \n");
+        EXPECT_EQ(out.out, "");
+        EXPECT_EQ(out.err, "");
+        EXPECT_EQ(get_local_port(16), 4675u) << "the image was written first";
+    }
+}
+
+// Neighbouring EEPROM fields of the routine share one transfer of up to 16
+// bytes: 8 writes (the login name, the password, each LAN's five fields in 2,
+// the four DNS servers in 1, the LAN mode) instead of 17, and the 15 reads of
+// the factory copies and the MAC address.
+TEST_F(FactoryDefaultsTest, neighbouring_eeprom_fields_share_a_transfer)
+{
+    prepare(Unit::profile);
+    const long before = vorn_board_eeprom_seeks();
+    restore_default2();
+    const long writes_and_reads = vorn_board_eeprom_seeks() - before;
+    EXPECT_EQ(writes_and_reads, 8 + 15);
 }
 
 TEST_F(FactoryDefaultsTest, a_failed_image_write_is_reported_and_leaves_the_old_image)

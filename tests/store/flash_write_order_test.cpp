@@ -224,19 +224,30 @@ protected:
     }
 };
 
-// Twice: over the unit's files, then over what the first run left with a
-// stale file (a cut's) under the name of each temporary it used.
+// Twice: over the unit's files, then over the same files again (a writer
+// leaves a file that would not change alone) with a stale file (a cut's)
+// under the name of each temporary the first run used.
 TEST_P(FlashWriteOrder, replaces_each_target_whole_and_durably)
 {
     const Writer &w = GetParam();
     set_city_index(46);
     // Bytes beyond the image, which an image writer copies after the image.
     set_param_file(Bytes(kImageBytes + 100, 0));
+    std::vector<bool> existed;
+    std::vector<std::string> before;
+    for (const std::string &target : w.targets) {
+        existed.push_back(::access(target.c_str(), F_OK) == 0);
+        before.push_back(read_file(target));
+    }
     std::vector<std::string> temps(w.targets.size());
     std::vector<Call> calls = run(w);
     for (size_t i = 0; i < w.targets.size(); i++) {
         std::string fault = order_fault(calls, w.targets[i], "", &temps[i]);
         EXPECT_EQ(fault, "") << w.name << " on " << w.targets[i] << " " << fault << "\njournal:\n" << journal("flash");
+        if (!existed[i])
+            ::unlink(w.targets[i].c_str());
+        else
+            write_file(w.targets[i], Bytes(before[i].begin(), before[i].end()));
     }
     for (const std::string &temp : temps)
         if (!temp.empty())
