@@ -554,9 +554,9 @@ private:
             break;
         case Value::system_name:
         case Value::uart_mode: value.kind = FactoryKind::decided; break;
-        case Value::pause:
         case Value::write_image:
-        case Value::shell: break;
+        case Value::command:
+        case Value::remove_zone: break;
         }
     }
 
