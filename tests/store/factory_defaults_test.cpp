@@ -262,6 +262,8 @@ private:
 // system() gives it), after the image was written.
 TEST_F(FactoryDefaultsTest, full_reset_runs_its_commands_without_a_shell)
 {
+    if (::access("/usr/bin/perl", X_OK) != 0)
+        GTEST_SKIP() << "no perl for the stand-ins (the virtual unit has only busybox)";
     for (int status : {0, 3}) {
         SCOPED_TRACE(status);
         prepare(Unit::profile);
