@@ -16,14 +16,14 @@ namespace vorn::config_text {
 int save_to_stream(Section *sect, FILE *f);
 
 enum class SaveKind {
-    exported, // an export: readable by its owner only; a link at path is replaced, never followed
+    exported, // an export: readable by its owner only; a link is followed only to a regular file, and
+              // the store's own files (store/own_files.h) are refused
     saved,    // saveToFile: an existing file's mode and owner are kept, a link at path is followed
 };
 
 // Writes the chain to a new file in the directory of path (of the file a link
-// leads to, for a saved chain), flushes it to storage and renames it over
-// path. Anything at path but a regular file, a link or a directory (a FIFO,
-// a device) is refused. A temporary file that a save killed midway left
+// leads to), flushes it to storage and renames it over path. Anything at path
+// but a regular file, a link or a directory (a FIFO, a device) is refused. A temporary file that a save killed midway left
 // beside path is removed first. Returns saveToFile's result, or 0 (logged as
 // saveToFile logs) when any step failed: then path is as it was and no
 // temporary file is left.

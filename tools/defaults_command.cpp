@@ -10,6 +10,7 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -46,6 +47,20 @@ std::string settings_without_factory_copy(int routine_status)
     return names;
 }
 
+// What became of the EEPROM settings of a routine whose image could not be
+// written: they were written unless the EEPROM cannot be reached, which one
+// read of the model name tells. A wait that ran out (a missing EEPROM or the
+// image's lock held too long) is not waited out again.
+const char *eeprom_settings_written(int routine_status)
+{
+    char text[VORN_PARAM_TEXT_MAX];
+    if (routine_status == ETIMEDOUT)
+        return "a store did not answer in time: the EEPROM settings may not have been restored either";
+    if (vorn_param_get_text(vorn_param_find("model_name"), 0, 0, text, sizeof text) > 0)
+        return "nor were the EEPROM settings: the EEPROM cannot be reached";
+    return "the EEPROM settings were restored";
+}
+
 } // namespace
 
 int run_defaults(int argc, char **argv, bool json)
@@ -57,9 +72,18 @@ int run_defaults(int argc, char **argv, bool json)
     fprintf(stderr, "vorncfg: restoring the %s factory defaults (%s)...\n", full ? "full" : "basic", routine);
     const int result = full ? restore_default2() : restore_default();
     const int store = vorn_store_status();
-    if (result == -1)
-        return fail(kStore, "the parameter file could not be written; it keeps its old values "
-                            "(the EEPROM settings were restored)");
+    if (result == -1) {
+        // The full reset runs its commands after the image, written or not.
+        struct stat st;
+        const char *commands = !full ? ""
+                               : ::lstat(VORN_TZ_RULE_FILE, &st) == 0
+                                   ? "; its commands still ran: the clock was set to 2000-01-01 00:00:00 and copied to "
+                                     "the real-time clock; " VORN_TZ_RULE_FILE " could not be removed"
+                                   : "; its commands still ran: the clock was set to 2000-01-01 00:00:00 and copied to "
+                                     "the real-time clock, and " VORN_TZ_RULE_FILE " was removed";
+        return fail(kStore, "the parameter file could not be written; it keeps its old values (%s)%s",
+                    eeprom_settings_written(store), commands);
+    }
     if (store != 0) {
         const std::string kept = settings_without_factory_copy(store);
         if (!kept.empty())

@@ -10,6 +10,7 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -195,11 +196,31 @@ void print_completion()
            kStpCommandWords, stp_setting_names().c_str(), kErpsCommandWords);
 }
 
+// The parameter file's path that a failure of kind code (a link, a file of
+// another kind, a directory) is about: the image, its lock or its temporary,
+// whichever is of that kind now; the image when none is.
+std::string file_store_path(int code)
+{
+    static const char *const kPaths[][2] = {{"parameter file", "/jffs2/user_parameter.txt"},
+                                            {"lock file", "/jffs2/user_parameter.txt.lock"},
+                                            {"temporary file", "/jffs2/user_parameter.txt.new"}};
+    for (const auto &path : kPaths) {
+        struct stat st;
+        if (lstat(path[1], &st) != 0)
+            continue;
+        const bool link = S_ISLNK(st.st_mode), dir = S_ISDIR(st.st_mode);
+        if ((code == ELOOP && link) || (code == EISDIR && dir) ||
+            (code == EINVAL && !link && !dir && !S_ISREG(st.st_mode)))
+            return std::string(path[0]) + " " + path[1];
+    }
+    return std::string(kPaths[0][0]) + " " + kPaths[0][1];
+}
+
 // Why the store access of p's accessor failed, in the words of its store.
 std::string store_failure(const Param &p, int code)
 {
     bool file = p.d.store == VORN_PARAM_STORE_FILE;
-    std::string where = file ? "parameter file /jffs2/user_parameter.txt" : "EEPROM /dev/vorn_eeprom";
+    std::string where = file ? file_store_path(code) : "EEPROM /dev/vorn_eeprom";
     switch (code) {
     case ETIMEDOUT: return where + ": still unavailable when the bounded wait ended";
     case EINVAL:

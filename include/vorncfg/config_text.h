@@ -166,9 +166,12 @@ int isxDigit(const char *text);
 /** Writes the whole configuration to path. The file is created readable by
  * its owner only (it holds passwords and communities), written beside path
  * and renamed over it once complete and flushed, so a failed export leaves
- * any earlier file at path as it was. A FIFO or a device at path is refused
- * (a link there is replaced, not followed); the temporary file a killed
- * export left beside path is removed by the next export to it.
+ * any earlier file at path as it was. A FIFO or a device at path is refused,
+ * so is a link to anything but a regular file (a link to one replaces that
+ * file, and stays), and so are the library's own files (the parameter image,
+ * its lock and temporary, the time-zone files), however path reaches them;
+ * the temporary file a killed export left beside path is removed by the next
+ * export to it.
  * @param path the file to write
  * @return 1 when any step failed (a stored value without text, a store that
  *   could not be read, which vorn_store_status() then names, the file not

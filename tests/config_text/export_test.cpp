@@ -302,8 +302,8 @@ TEST_F(Export, a_callers_open_batch_is_seen_and_kept)
 }
 
 // A FIFO or a device at the path is refused at once: neither written into
-// (an export would wait for a reader without end) nor replaced. A link to one
-// is replaced, never followed.
+// (an export would wait for a reader without end) nor replaced; so is a link
+// to one, or to nothing, and the link stays.
 TEST_F(Export, a_fifo_or_device_at_the_path_is_refused_without_waiting)
 {
     ASSERT_EQ(mkfifo("/tmp/cfg.fifo", 0600), 0);
@@ -324,12 +324,82 @@ TEST_F(Export, a_fifo_or_device_at_the_path_is_refused_without_waiting)
     EXPECT_EQ(err, "error: saveToFile():: /tmp/cfg.fifo is not a regular file.\n"
                    "error: saveToFile():: cannot open file!!\n"
                    "error: eeprom_export():: cannot save file!!\n");
-    ASSERT_EQ(symlink("/tmp/cfg.fifo", "/tmp/cfg.link"), 0);
-    EXPECT_GT(eeprom_export("/tmp/cfg.link"), 1);
-    ASSERT_EQ(lstat("/tmp/cfg.link", &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link is replaced by the file";
+    const struct {
+        const char *link;
+        const char *target;
+    } links[] = {{"/tmp/fifo.link", "/tmp/cfg.fifo"},
+                 {"/tmp/null.link", "/dev/null"},
+                 {"/tmp/nothing.link", "/tmp/missing/cfg.txt"}};
+    for (const auto &l : links) {
+        SCOPED_TRACE(l.link);
+        ASSERT_EQ(symlink(l.target, l.link), 0);
+        err = stderr_of([&] { EXPECT_EQ(eeprom_export(l.link), 1); });
+        EXPECT_EQ(err, std::string("error: saveToFile():: ") + l.link + " is not a regular file.\n" +
+                           "error: saveToFile():: cannot open file!!\n"
+                           "error: eeprom_export():: cannot save file!!\n");
+        ASSERT_EQ(lstat(l.link, &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays";
+    }
     ASSERT_EQ(lstat("/tmp/cfg.fifo", &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A link to a regular file is followed: the file it leads to takes the
+// export, owner only, and the link stays.
+TEST_F(Export, a_link_to_a_regular_file_replaces_the_file_and_stays)
+{
+    mkdir("/tmp/linked", 0755);
+    write_file("/tmp/linked/cfg.txt", Bytes{'o', 'l', 'd'});
+    chmod("/tmp/linked/cfg.txt", 0644);
+    ASSERT_EQ(symlink("linked/cfg.txt", "/tmp/cfg.link"), 0);
+    EXPECT_GT(eeprom_export("/tmp/cfg.link"), 1);
+    struct stat st;
+    ASSERT_EQ(lstat("/tmp/cfg.link", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat("/tmp/linked/cfg.txt", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_NE(read_file("/tmp/linked/cfg.txt").find("[Log SYSTEM]"), std::string::npos);
+    EXPECT_EQ(files_in("/tmp/linked"), std::vector<std::string>{"cfg.txt"}) << "no temporary file is left";
+}
+
+// The store's own files are never an export's, however the path reaches
+// them: the image would be lost, and a lock of a new inode would no longer
+// hold off the next writer while its holder writes.
+TEST_F(Export, the_stores_own_files_are_refused)
+{
+    set_baud_rate(1, 5); // the image and its lock are there
+    write_file("/jffs2/tz_file.txt", Bytes{'1', ' ', '2', '\n'});
+    ASSERT_EQ(symlink("/jffs2/user_parameter.txt", "/tmp/image.link"), 0);
+    ASSERT_EQ(link("/jffs2/user_parameter.txt", "/jffs2/image.copy"), 0); // the same file by another name
+    const char *paths[] = {"/jffs2/user_parameter.txt",
+                           "/jffs2/user_parameter.txt.lock",
+                           "/jffs2/user_parameter.txt.new",
+                           "/jffs2/tz_file.txt",
+                           "/jffs2/dst_file.txt",
+                           "/jffs2/.tz_file.txt.new-Ab12Cd",
+                           "/jffs2/.dst_file.txt.new-Ab12Cd",
+                           "/jffs2/../jffs2/user_parameter.txt",
+                           "/jffs2/../jffs2/user_parameter.txt.new",
+                           "/tmp/image.link",
+                           "/jffs2/image.copy"};
+    const Bytes image = param_file();
+    struct stat lock_before;
+    ASSERT_EQ(stat("/jffs2/user_parameter.txt.lock", &lock_before), 0);
+    const std::vector<std::string> before = files_in("/jffs2");
+    for (const char *path : paths) {
+        SCOPED_TRACE(path);
+        std::string err = stderr_of([&] { EXPECT_EQ(eeprom_export(path), 1); });
+        EXPECT_EQ(err, std::string("error: saveToFile():: ") + path + " is a file of the unit's stores.\n" +
+                           "error: saveToFile():: cannot open file!!\n"
+                           "error: eeprom_export():: cannot save file!!\n");
+    }
+    EXPECT_EQ(param_file(), image);
+    EXPECT_EQ(read_file("/jffs2/tz_file.txt"), "1 2\n");
+    struct stat lock_after;
+    ASSERT_EQ(stat("/jffs2/user_parameter.txt.lock", &lock_after), 0);
+    EXPECT_EQ(lock_after.st_ino, lock_before.st_ino);
+    EXPECT_EQ(files_in("/jffs2"), before);
+    EXPECT_GT(eeprom_export("/jffs2/cfg.txt"), 1) << "any other name there is an export's";
 }
 
 // An export killed midway leaves its temporary file; the next export to the

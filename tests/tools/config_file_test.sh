@@ -199,6 +199,16 @@ for file in /tmp/missing.cfg /tmp/fifo.cfg /dev/zero /tmp/dir.cfg; do
 done
 run export /tmp/no/such/dir.cfg
 [[ $rc == 3 && $err == *"vorncfg: /tmp/no/such/dir.cfg could not be written; it is as it was" ]] || fail "export to a missing directory"
+# a link to a pipe (the standard output here) stays a link; the store's own
+# files are never an export's
+run export /dev/stdout
+[[ $rc == 3 && $err == *"/dev/stdout is not a regular file."*"vorncfg: /dev/stdout could not be written; it is as it was" \
+   && -L /dev/stdout ]] || fail "export to the standard output, a pipe"
+cp $pfile /tmp/image.before
+run export /jffs2/../jffs2/user_parameter.txt
+[[ $rc == 3 && $err == *"/jffs2/../jffs2/user_parameter.txt is a file of the unit's stores."* ]] \
+  || fail "export over the parameter image"
+cmp -s $pfile /tmp/image.before || fail "a refused export leaves the parameter image"
 "${tool[@]}" --raw set parity 3 5
 cp "$cfg" /tmp/before.cfg
 run export "$cfg"

@@ -33,13 +33,35 @@ grep -q '^date -s 2000.01.01-00:00:00$' /run/board/journal/commands || fail "the
 run defaults --basic
 [[ $rc == 2 && $err == "vorncfg: defaults takes no argument but --full"* ]] || fail "a wrong argument is refused"
 
+# An image that cannot be written: what became of the EEPROM settings, and
+# the full reset's commands, which run all the same.
 "${tool[@]}" set ntp_enable 0
 before=$(md5sum <$pfile)
-chmod 500 /jffs2
-run defaults
-chmod 755 /jffs2
-[[ $rc == 3 && $err == *"the parameter file could not be written; it keeps its old values"* ]] || fail "a failed write"
-[[ $(md5sum <$pfile) == "$before" ]] || fail "a failed write changed the parameter file"
+declare -A said=(
+  [eeprom_written]="(the EEPROM settings were restored)"
+  [eeprom_unreachable]="(nor were the EEPROM settings: the EEPROM cannot be reached)"
+  [eeprom_missing]="(a store did not answer in time: the EEPROM settings may not have been restored either)"
+  [full_written]="(the EEPROM settings were restored); its commands still ran: the clock was set to 2000-01-01 \
+00:00:00 and copied to the real-time clock; /jffs2/tz_file.txt could not be removed"
+)
+while IFS='|' read -r args spoil want; do
+  : >/jffs2/tz_file.txt
+  chmod 500 /jffs2
+  eval "$spoil"
+  # shellcheck disable=SC2086 # the command's words
+  run defaults $args
+  chmod 755 /jffs2
+  chmod 0644 /dev/vorn_eeprom
+  rm -f /run/board/fault/eeprom_missing /jffs2/tz_file.txt
+  [[ $rc == 3 && ${err##*$'\n'} == "vorncfg: the parameter file could not be written; it keeps its old values ${said[$want]}" ]] \
+    || fail "defaults $args with an image that cannot be written ($spoil): ${said[$want]}"
+  [[ $(md5sum <$pfile) == "$before" ]] || fail "a failed write changed the parameter file"
+done <<'CASES'
+||eeprom_written
+|chmod 0000 /dev/vorn_eeprom|eeprom_unreachable
+|mkdir -p /run/board/fault; : >/run/board/fault/eeprom_missing|eeprom_missing
+--full||full_written
+CASES
 
 chmod 0400 /dev/vorn_eeprom
 run defaults

@@ -313,8 +313,16 @@ expect_store_failure "vorncfg: baud_rate: not stored: $pf: Permission denied" se
 expect_ok 38400 get baud_rate 1
 chmod 0600 $pfile
 mkdir $pfile.new
-expect_store_failure "vorncfg: baud_rate: not stored: $pf: Is a directory" set baud_rate 1 115200
+expect_store_failure "vorncfg: baud_rate: not stored: temporary file $pfile.new: Is a directory" set baud_rate 1 115200
 rmdir $pfile.new
+# the lock that is a link or a FIFO is named, not the image
+for spoil in "ln -s /tmp/elsewhere $pfile.lock|is a symbolic link, which is never followed" \
+             "mkfifo $pfile.lock|is not a regular file"; do
+  rm -f $pfile.lock
+  ${spoil%%|*}
+  expect_store_failure "vorncfg: baud_rate: not stored: lock file $pfile.lock ${spoil#*|}" set baud_rate 1 115200
+  rm -f $pfile.lock
+done
 [[ $(md5sum <$pfile) == "$image" ]] || fail "a failed set changed the image"
 mv $pfile /tmp/image
 ln -s /dev/zero $pfile
