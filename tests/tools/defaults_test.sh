@@ -34,8 +34,10 @@ run defaults --basic
 [[ $rc == 2 && $err == "vorncfg: defaults takes no argument but --full"* ]] || fail "a wrong argument is refused"
 
 # An image that cannot be written: what became of the EEPROM settings, and
-# the full reset's commands, which run all the same.
-"${tool[@]}" set ntp_enable 0
+# the full reset's commands, which run all the same. A port off its factory
+# value, so that both routines have something to write (a restore that
+# changes nothing writes nothing).
+"${tool[@]}" set local_port 1 5000
 before=$(md5sum <$pfile)
 declare -A said=(
   [eeprom_written]="(the EEPROM settings were restored)"
