@@ -74,7 +74,8 @@ int store(const ItemAccess &row, unsigned port, unsigned index, const char *key,
     case Form::daylight:
         // The item counts as written, as a daylight-saving rule always has;
         // a time-zone file that could not be written is a store that failed.
-        vorn::store::set_status(import_daylight_saving(value));
+        // Inside the import's batch the files land with its image.
+        vorn::store::set_status(import_daylight_saving(value, vorn::store::file_with_image));
         return 1;
     case Form::udp_group: {
         const ItemAccess *field = find_udp_field(key, true);

@@ -7,6 +7,8 @@
 #ifndef VORNCFG_STORE_COMPOSITE_H
 #define VORNCFG_STORE_COMPOSITE_H
 
+#include <stddef.h>
+
 namespace vorn::store {
 
 // The parameter image and the serial-module record as the thread first reads
@@ -71,6 +73,23 @@ public:
 private:
     int first_ = 0;
 };
+
+// A whole file that belongs with the parameter image (the time-zone files):
+// write(path, text) makes it and returns 0 or an errno. Inside a batch it is
+// kept (a later one of the same path takes its place) for the outermost
+// commit, which runs them in order once the new image is in place, under the
+// image lock still held, so that a concurrent writer can put neither its image
+// nor its files between them; the first that fails stops the rest and fails
+// the commit, the new image kept. The image and the files are not one change
+// against a power cut: a cut after the image's rename leaves the new image
+// beside the old files. Outside a batch the write runs at once. path must
+// outlive the batch (a constant). Returns write's errno, or inside a batch 0
+// once kept: ENAMETOOLONG for a text of kFileText bytes or more, ENOSPC when
+// kMaxFiles other paths are kept already.
+using FileWrite = int (*)(const char *path, const char *text);
+constexpr size_t kMaxFiles = 4;
+constexpr size_t kFileText = 256;
+int file_with_image(FileWrite write, const char *path, const char *text);
 
 } // namespace vorn::store
 

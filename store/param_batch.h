@@ -21,7 +21,8 @@ namespace vorn::store {
 void batch_begin();
 // 0 once the outermost commit wrote (or had nothing to write), and for an
 // inner commit; -1 when the write failed, when an inner abort doomed the
-// batch, or when no batch was open. On -1 the image holds what it held.
+// batch, or when no batch was open. On -1 the image holds what it held,
+// unless a file of the batch (store/composite.h) failed after the image was in place.
 int batch_commit();
 void batch_abort();
 

@@ -171,7 +171,7 @@ bool image_load(uint8_t *image)
     return true;
 }
 
-bool image_rewrite(ImageEdit edit, void *ctx)
+bool image_rewrite(ImageEdit edit, void *ctx, ImageThen then)
 {
     vorn::base::Deadline deadline;
     int err = 0;
@@ -196,7 +196,9 @@ bool image_rewrite(ImageEdit edit, void *ctx)
     if ((err = load_image(cur.get(), image)))
         return fail(err) == 0;
     edit(image, ctx);
-    return fail(replace_image(dir.get(), cur.get(), image)) == 0;
+    if ((err = replace_image(dir.get(), cur.get(), image)) == 0 && then != nullptr)
+        err = then(ctx);
+    return fail(err) == 0;
 }
 
 bool param_read(uint32_t offset, void *dst, size_t len)
