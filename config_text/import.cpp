@@ -215,10 +215,12 @@ VORN_EXPORT int vorn_import_walk(Section *sect, vorn_import_visit visit, void *c
     vorn::config_text::ensure_rule_tables();
     if (visit == nullptr)
         return 0;
-    vorn::store::SharedDeadline deadline;
-    vorn::store::ReadSnapshot snapshot;
+    vorn::store::WalkScopes scopes;
     return walk_import(sect, "vorn_import_walk", [&](Section *s, Item *item, const char *, const char *, char *) {
-        return visit(s->name, item, ctx) != 0;
+        scopes.visiting(__builtin_frame_address(0));
+        int go_on = visit(s->name, item, ctx);
+        scopes.visited();
+        return go_on != 0;
     });
 }
 

@@ -47,6 +47,7 @@ struct Images {
     bool pending;    // some set was recorded
     bool have_image; // image holds the image as first read
     size_t files;    // files kept for the commit
+    WalkMark walk;
     uint8_t keep[kImageSize];
     uint8_t put[kImageSize];
     uint8_t image[kImageSize];
@@ -101,8 +102,10 @@ void take_images()
         free(images);
         images = nullptr;
     }
-    if (images)
+    if (images) {
         images->have_image = false;
+        images->walk = WalkMark{};
+    }
     t_batch.images = images;
 }
 
@@ -165,6 +168,7 @@ Images *images_or_fail(bool *ok)
 
 void batch_begin()
 {
+    close_left_walk();
     if (nothing_open())
         take_images();
     if (t_batch.depth++ == 0 && t_batch.images)
@@ -245,6 +249,16 @@ void image_hold_end()
     t_batch.holds--;
     give_back_if_unused();
 }
+
+unsigned image_holds() { return t_batch.holds; }
+
+void image_holds_end_to(unsigned depth)
+{
+    while (t_batch.holds > depth)
+        image_hold_end();
+}
+
+WalkMark *walk_mark() { return t_batch.images ? &t_batch.images->walk : nullptr; }
 
 bool batch_read(uint32_t offset, void *dst, size_t len, bool *ok)
 {
