@@ -9,10 +9,10 @@
 // Each thread has its own batch and held image: no lock is needed between
 // threads, and two threads' commits are serialised by the image lock like two
 // processes' writes. The two masks and the image as first read (3 x 7020
-// bytes), with the batch's kept files, are the heap's, taken when the thread opens its first batch or hold
-// and given back when its last one ends, or by a key destructor when the
-// thread ends inside one: a thread that never opens one carries only the
-// counts below. The heap rather than a fixed pool of images: a pool would be
+// bytes), with the batch's kept files, are the heap's, taken when the thread
+// opens its first batch or hold and given back when its last one ends, or by
+// a key destructor when the thread ends inside one: a thread that never opens
+// one carries only the counts below. The heap rather than a fixed pool of images: a pool would be
 // paid by every process that links the library, batching or not, and would
 // refuse a batch to one thread more than its slots while memory is free.
 #include "store/param_batch.h"
