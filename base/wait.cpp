@@ -52,6 +52,14 @@ void shared_deadline_end()
         t_shared_depth--;
 }
 
+unsigned shared_deadline_depth() { return t_shared_depth; }
+
+void shared_deadline_end_to(unsigned depth)
+{
+    if (t_shared_depth > depth)
+        t_shared_depth = depth;
+}
+
 bool Deadline::passed() const { return now_ms() >= end_ms_; }
 
 bool worth_retrying(int err)

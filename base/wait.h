@@ -35,6 +35,9 @@ private:
 // Scopes nest; the outermost decides.
 void shared_deadline_begin();
 void shared_deadline_end();
+// The scopes open now, and ends them down to depth (a walk left by longjmp).
+unsigned shared_deadline_depth();
+void shared_deadline_end_to(unsigned depth);
 
 // True for open errors that may clear by themselves (the device or the
 // directory is not there yet, the system is short of descriptors).

@@ -74,7 +74,8 @@ int store(const ItemAccess &row, unsigned port, unsigned index, const char *key,
     case Form::daylight:
         // The item counts as written, as a daylight-saving rule always has;
         // a time-zone file that could not be written is a store that failed.
-        vorn::store::set_status(import_daylight_saving(value));
+        // Inside the import's batch the files land with its image.
+        vorn::store::set_status(import_daylight_saving(value, vorn::store::file_with_image));
         return 1;
     case Form::udp_group: {
         const ItemAccess *field = find_udp_field(key, true);
@@ -214,10 +215,12 @@ VORN_EXPORT int vorn_import_walk(Section *sect, vorn_import_visit visit, void *c
     vorn::config_text::ensure_rule_tables();
     if (visit == nullptr)
         return 0;
-    vorn::store::SharedDeadline deadline;
-    vorn::store::ReadSnapshot snapshot;
+    vorn::store::WalkScopes scopes;
     return walk_import(sect, "vorn_import_walk", [&](Section *s, Item *item, const char *, const char *, char *) {
-        return visit(s->name, item, ctx) != 0;
+        scopes.visiting(__builtin_frame_address(0));
+        int go_on = visit(s->name, item, ctx);
+        scopes.visited();
+        return go_on != 0;
     });
 }
 

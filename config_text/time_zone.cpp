@@ -107,12 +107,23 @@ int replace_with_line(const char *path, const char *line)
     return vorn::base::replace_file(path, kWay, fill, &next).err;
 }
 
-int store_rule(const char *value) { return replace_with_line(VORN_TZ_RULE_FILE, value); }
+// Only when there is a rule to remove, so that turning daylight saving off
+// twice puts no complaint of rm on standard error. A rule left in place would
+// come back with the next export.
+int remove_rule(const char *, const char *)
+{
+    if (access(VORN_TZ_RULE_FILE, F_OK) == 0 && system("rm " VORN_TZ_RULE_FILE) != 0 &&
+        access(VORN_TZ_RULE_FILE, F_OK) == 0)
+        return EIO;
+    return 0;
+}
+
+int at_once(FileWrite write, const char *path, const char *text) { return write(path, text); }
 
 // The TZ text, the bytes the device's "echo TEXT > /jffs2/dst_file.txt" wrote.
 // Every argument is a number; the widest text (all numbers at their extremes)
 // fits.
-int write_tz(bool half_hour, int hours, const Rule *rule)
+int write_tz(FilePut put, bool half_hour, int hours, const Rule *rule)
 {
     char text[256];
     if (rule == nullptr) {
@@ -125,34 +136,31 @@ int write_tz(bool half_hour, int hours, const Rule *rule)
                  hours, daylight, rule->start[0], rule->start[1], rule->start[2], rule->start[3],
                  rule->end[0], rule->end[1], rule->end[2], rule->end[3]);
     }
-    return replace_with_line(VORN_TZ_TEXT_FILE, text);
+    return put(replace_with_line, VORN_TZ_TEXT_FILE, text);
 }
 
 } // namespace
 
-int import_daylight_saving(const char *value)
+int import_daylight_saving(const char *value, FilePut put)
 {
+    if (put == nullptr)
+        put = at_once;
     int minutes = parse_tz(get_city_index());
     int hours = minutes / 60;
     bool half_hour = minutes % 60 != 0;
 
     if (value == nullptr || value[0] == '\0') {
-        int err = write_tz(half_hour, hours, nullptr);
-        // Only when there is a rule to remove, so that turning daylight saving
-        // off twice puts no complaint of rm on standard error. A rule left in
-        // place would come back with the next export.
-        if (access(VORN_TZ_RULE_FILE, F_OK) == 0 && system("rm " VORN_TZ_RULE_FILE) != 0 &&
-            access(VORN_TZ_RULE_FILE, F_OK) == 0 && err == 0)
-            err = EIO;
-        return err;
+        int err = write_tz(put, half_hour, hours, nullptr);
+        int rm_err = put(remove_rule, VORN_TZ_RULE_FILE, "");
+        return err != 0 ? err : rm_err;
     }
 
     // A rule that could not be stored gives the standard time alone, and is
     // what the caller learns first.
     Rule rule;
-    int rule_err = store_rule(value);
+    int rule_err = put(replace_with_line, VORN_TZ_RULE_FILE, value);
     bool complete = rule_err == 0 && read_rule(value, rule);
-    int tz_err = write_tz(half_hour, hours, complete ? &rule : nullptr);
+    int tz_err = write_tz(put, half_hour, hours, complete ? &rule : nullptr);
     return rule_err != 0 ? rule_err : tz_err;
 }
 

@@ -15,7 +15,15 @@ namespace vorn::config_text {
 // Returns 0 when both files were written (or the rule file removed), else the
 // errno of the first that could not be: the rule file's, then the TZ text's;
 // EIO when the rule file could not be removed.
-int import_daylight_saving(const char *value);
+//
+// Each file is written by put(write, path, text), which runs write(path, text)
+// and returns its errno: at once when put is null, or at the commit of the
+// import's batch, after its image, with store::file_with_image
+// (store/composite.h). A file that fails there fails the commit and leaves
+// the files after it as they were.
+using FileWrite = int (*)(const char *path, const char *text);
+using FilePut = int (*)(FileWrite write, const char *path, const char *text);
+int import_daylight_saving(const char *value, FilePut put = nullptr);
 
 } // namespace vorn::config_text
 

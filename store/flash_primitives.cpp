@@ -1,4 +1,5 @@
 #include "abi/export.h"
+#include "store/composite.h"
 #include "store/param_file.h"
 #include "vorncfg/store.h"
 
@@ -7,11 +8,13 @@
 
 VORN_EXPORT void *read_from_flash(unsigned int offset, void *buffer, unsigned int length)
 {
+    vorn::store::close_left_walk();
     vorn::store::param_read(offset, buffer, length);
     return buffer;
 }
 
 VORN_EXPORT int write_to_flash(unsigned int offset, const void *buffer, unsigned int length)
 {
+    vorn::store::close_left_walk();
     return vorn::store::param_write(offset, buffer, length) ? 0 : -1;
 }

@@ -1,6 +1,7 @@
 #include "store/param_access.h"
 
 #include "store/codec.h"
+#include "store/composite.h"
 #include "store/param_file.h"
 #include "store/store_status.h"
 
@@ -33,6 +34,8 @@ void store_write(const Param &p, uint32_t offset, const uint8_t *buf, EepromOpen
 
 bool refuse_index(const Param &p, unsigned index, unsigned group)
 {
+    // Every accessor starts here.
+    close_left_walk();
     if (index_valid(p, index, group) && p.width <= kFieldMax)
         return false;
     set_status(ERANGE);

@@ -9,14 +9,15 @@
 // Each thread has its own batch and held image: no lock is needed between
 // threads, and two threads' commits are serialised by the image lock like two
 // processes' writes. The two masks and the image as first read (3 x 7020
-// bytes) are the heap's, taken when the thread opens its first batch or hold
-// and given back when its last one ends, or by a key destructor when the
-// thread ends inside one: a thread that never opens one carries only the
-// counts below. The heap rather than a fixed pool of images: a pool would be
+// bytes), with the batch's kept files, are the heap's, taken when the thread
+// opens its first batch or hold and given back when its last one ends, or by
+// a key destructor when the thread ends inside one: a thread that never opens
+// one carries only the counts below. The heap rather than a fixed pool of images: a pool would be
 // paid by every process that links the library, batching or not, and would
 // refuse a batch to one thread more than its slots while memory is free.
 #include "store/param_batch.h"
 
+#include "store/composite.h"
 #include "store/store_status.h"
 
 #include "abi/export.h"
@@ -35,13 +36,22 @@ namespace {
 // must be a field's width at most; the control word is two bytes.
 constexpr size_t kMaxEdit = 64;
 
+struct KeptFile {
+    FileWrite write;
+    const char *path;
+    char text[kFileText];
+};
+
 struct Images {
     bool doomed;     // an inner abort: the outermost commit writes nothing
     bool pending;    // some set was recorded
     bool have_image; // image holds the image as first read
+    size_t files;    // files kept for the commit
+    WalkMark walk;
     uint8_t keep[kImageSize];
     uint8_t put[kImageSize];
     uint8_t image[kImageSize];
+    KeptFile file[kMaxFiles];
 };
 
 struct ThreadBatch {
@@ -92,8 +102,10 @@ void take_images()
         free(images);
         images = nullptr;
     }
-    if (images)
+    if (images) {
         images->have_image = false;
+        images->walk = WalkMark{};
+    }
     t_batch.images = images;
 }
 
@@ -113,6 +125,7 @@ void clear_sets(Images *b)
     memset(b->keep, 0xFF, sizeof b->keep);
     memset(b->put, 0, sizeof b->put);
     b->pending = b->doomed = false;
+    b->files = 0;
 }
 
 void record(Images *b, uint32_t offset, const uint8_t *keep_bits, const uint8_t *put_bits, size_t len)
@@ -131,6 +144,16 @@ void apply(uint8_t *image, void *images)
         image[i] = static_cast<uint8_t>((image[i] & b->keep[i]) | b->put[i]);
 }
 
+// Run under the image lock once the new image is in place.
+int write_files(void *images)
+{
+    const Images *b = static_cast<const Images *>(images);
+    for (size_t i = 0; i < b->files; i++)
+        if (int err = b->file[i].write(b->file[i].path, b->file[i].text))
+            return err;
+    return 0;
+}
+
 // The images of an open batch or hold; without them the call fails.
 Images *images_or_fail(bool *ok)
 {
@@ -145,6 +168,7 @@ Images *images_or_fail(bool *ok)
 
 void batch_begin()
 {
+    close_left_walk();
     if (nothing_open())
         take_images();
     if (t_batch.depth++ == 0 && t_batch.images)
@@ -169,8 +193,8 @@ int batch_commit()
     } else if (b->doomed) {
         set_status(ECANCELED);
         result = -1;
-    } else if (b->pending) {
-        result = image_rewrite(apply, b) ? 0 : -1;
+    } else if (b->pending || b->files > 0) {
+        result = image_rewrite(apply, b, write_files) ? 0 : -1;
     }
     give_back_if_unused();
     return result;
@@ -188,6 +212,29 @@ void batch_abort()
     give_back_if_unused();
 }
 
+int file_with_image(FileWrite write, const char *path, const char *text)
+{
+    if (t_batch.depth == 0)
+        return write(path, text);
+    Images *b = t_batch.images;
+    if (!b)
+        return ENOMEM;
+    size_t len = strlen(text);
+    if (len >= kFileText)
+        return ENAMETOOLONG;
+    size_t at = 0;
+    while (at < b->files && strcmp(b->file[at].path, path) != 0)
+        at++;
+    if (at == kMaxFiles)
+        return ENOSPC;
+    if (at == b->files)
+        b->files++;
+    b->file[at].write = write;
+    b->file[at].path = path;
+    memcpy(b->file[at].text, text, len + 1);
+    return 0;
+}
+
 void image_hold_begin()
 {
     if (nothing_open())
@@ -202,6 +249,16 @@ void image_hold_end()
     t_batch.holds--;
     give_back_if_unused();
 }
+
+unsigned image_holds() { return t_batch.holds; }
+
+void image_holds_end_to(unsigned depth)
+{
+    while (t_batch.holds > depth)
+        image_hold_end();
+}
+
+WalkMark *walk_mark() { return t_batch.images ? &t_batch.images->walk : nullptr; }
 
 bool batch_read(uint32_t offset, void *dst, size_t len, bool *ok)
 {

@@ -21,13 +21,28 @@ namespace vorn::store {
 void batch_begin();
 // 0 once the outermost commit wrote (or had nothing to write), and for an
 // inner commit; -1 when the write failed, when an inner abort doomed the
-// batch, or when no batch was open. On -1 the image holds what it held.
+// batch, or when no batch was open. On -1 the image holds what it held,
+// unless a file of the batch (store/composite.h) failed after the image was in place.
 int batch_commit();
 void batch_abort();
 
 // Holds nest; the image is released when the last hold and the batch end.
 void image_hold_begin();
 void image_hold_end();
+// The holds open now, and ends them down to depth (a walk left by longjmp).
+unsigned image_holds();
+void image_holds_end_to(unsigned depth);
+
+// The thread's outermost walk (store/composite.h WalkScopes): the depths of
+// the scopes before it began, and while its visitor runs the frame that calls
+// it (0 otherwise). It lives in the block of the walk's own hold, so that a
+// thread pays for it only while it holds an image; null while it holds none.
+struct WalkMark {
+    bool open;
+    uintptr_t visitor_frame;
+    unsigned deadlines, image_holds, uart_holds;
+};
+WalkMark *walk_mark();
 
 // The hooks of param_file.cpp. Each returns false, doing nothing, when no
 // batch (for a read: neither batch nor hold) is open, and the caller then

@@ -206,7 +206,7 @@ bool stored_range(uint32_t offset, uint8_t *dst, size_t len)
 
 bool image_load(uint8_t *image) { return stored_range(0, image, kImageSize); }
 
-bool image_rewrite(ImageEdit edit, void *ctx)
+bool image_rewrite(ImageEdit edit, void *ctx, ImageThen then)
 {
     vorn::base::Deadline deadline;
     int err = 0;
@@ -239,9 +239,13 @@ bool image_rewrite(ImageEdit edit, void *ctx)
     // write would have removed it: with none there, nothing is programmed.
     if (whole && memcmp(image, stored, kImageSize) == 0) {
         (void)::unlinkat(dir.get(), name_in_dir(kParamTemp), 0);
-        return fail(0) == 0;
+        err = 0;
+    } else {
+        err = replace_image(dir.get(), cur.get(), image);
     }
-    return fail(replace_image(dir.get(), cur.get(), image)) == 0;
+    if (err == 0 && then != nullptr)
+        err = then(ctx);
+    return fail(err) == 0;
 }
 
 bool param_read(uint32_t offset, void *dst, size_t len)

@@ -49,9 +49,13 @@ bool image_load(uint8_t *image);
 // One locked, safe rewrite of the whole image: edit changes the image as
 // currently stored, in place. Returns as param_write does, and sets the
 // store status. An edit that leaves a whole stored image as it is writes
-// nothing and succeeds: every write below comes through here.
+// nothing and succeeds: every write below comes through here. When then is
+// given, then(ctx) runs after the new image is in place (or found already
+// there), still under the image lock; its errno (0: done) fails the rewrite
+// with the image kept.
 using ImageEdit = void (*)(uint8_t *image, void *ctx);
-bool image_rewrite(ImageEdit edit, void *ctx);
+using ImageThen = int (*)(void *ctx);
+bool image_rewrite(ImageEdit edit, void *ctx, ImageThen then = nullptr);
 
 } // namespace vorn::store
 

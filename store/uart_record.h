@@ -26,6 +26,9 @@ int allowed_mode(const UartRecord &r, int port, int mode);
 // store takes it through a read snapshot (store/composite.h).
 void uart_hold_begin();
 void uart_hold_end();
+// The holds open now, and ends them down to depth (a walk left by longjmp).
+unsigned uart_holds();
+void uart_holds_end_to(unsigned depth);
 
 // The held record, or null outside a hold or before its first reading.
 const UartRecord *held_uart_record();

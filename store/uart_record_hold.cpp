@@ -19,6 +19,14 @@ void uart_hold_end()
         g_kept = false;
 }
 
+unsigned uart_holds() { return g_depth; }
+
+void uart_holds_end_to(unsigned depth)
+{
+    while (g_depth > depth)
+        uart_hold_end();
+}
+
 const UartRecord *held_uart_record() { return g_kept ? &g_record : nullptr; }
 
 void keep_uart_record(const UartRecord &r)

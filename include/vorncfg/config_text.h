@@ -216,9 +216,14 @@ typedef int (*vorn_import_visit)(const char *section, Item *item, void *ctx);
  * in one pass over the sections, so the walk is linear in the chain. The parameter image and the
  * serial-module record read as one snapshot for the whole walk, and every
  * store wait of the walk (visit's getters included) shares one bound. visit
- * returns non-zero to go on, 0 to stop. Returns 1 when every item was visited
- * (also without a DNS section), 0 when visit stopped the walk, a predecessor
- * is missing (logged) or visit is null. */
+ * returns non-zero to go on, 0 to stop: returning is the way to leave the
+ * walk. A visit that leaves by longjmp (or by a C++ exception, where one can
+ * pass the library's frames) is tolerated: the snapshot and the shared bound
+ * it leaves open are closed by the thread's next call that reaches the store
+ * (a get or set, a batch, another walk), which then reads and waits afresh.
+ * Returns 1
+ * when every item was visited (also without a DNS section), 0 when visit
+ * stopped the walk, a predecessor is missing (logged) or visit is null. */
 int vorn_import_walk(Section *sect, vorn_import_visit visit, void *ctx);
 /** Parses value (at most 127 characters) into the setter of item key of
  * section. Returns 1 when written or not an item the import writes, 0 when

@@ -9,6 +9,7 @@
 #include <vorncfg/util.h>
 
 #include <errno.h>
+#include <setjmp.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
@@ -137,4 +138,42 @@ TEST_F(CompositeTest, a_wait_ended_by_a_passing_error_names_it)
         << "exit 2: ETIMEDOUT, exit 1: another status or no wait";
 }
 
+// A visitor that reads, then leaves the walk by longjmp: the walk's snapshot
+// and shared bound are never ended by the walk itself.
+jmp_buf g_left_walk;
+int read_then_leave(const char *, Item *, void *)
+{
+    (void)get_city_index();
+    longjmp(g_left_walk, 1);
+}
+
+TEST_F(CompositeTest, a_walk_left_by_longjmp_leaves_no_snapshot_or_bound_open)
+{
+    const std::string file = "[DNS]\nDNS1=192.0.2.53\n";
+    write_file("/tmp/cfg.txt", Bytes(file.begin(), file.end()));
+    Section *chain = loadFromFile("/tmp/cfg.txt");
+    ASSERT_NE(chain, nullptr);
+    set_city_index(3);
+    double walked = now_ms();
+    if (setjmp(g_left_walk) == 0) {
+        vorn_import_walk(chain, read_then_leave, nullptr);
+        FAIL() << "the visitor was not called";
+    }
+    freeSectionChain(chain);
+
+    set_city_index(7);
+    EXPECT_EQ(get_city_index(), 7u) << "a get after the walk reads its snapshot";
+
+    // Long enough after the walk that its bound would end a wait early.
+    usleep(2000000);
+    set_fault("eeprom_missing");
+    double start = now_ms();
+    char version[2];
+    get_kernel_version(version);
+    double took = now_ms() - start;
+    EXPECT_EQ(vorn_store_status(), ETIMEDOUT);
+    EXPECT_GE(took, kWaitMs - 1000) << "the wait ended " << (start + took - walked) << " ms after the walk";
+}
+
 } // namespace
+
