@@ -19,12 +19,15 @@ int Fd::close()
     return rc == 0 ? 0 : errno;
 }
 
-int read_full(int fd, void *buf, size_t n, size_t &got)
+int read_full(int fd, void *buf, size_t n, size_t &got) { return pread_full(fd, buf, n, -1, got); }
+
+int pread_full(int fd, void *buf, size_t n, off_t offset, size_t &got)
 {
     uint8_t *to = static_cast<uint8_t *>(buf);
     got = 0;
     while (got < n) {
-        ssize_t r = ::read(fd, to + got, n - got);
+        ssize_t r = offset < 0 ? ::read(fd, to + got, n - got)
+                               : ::pread(fd, to + got, n - got, offset + static_cast<off_t>(got));
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)

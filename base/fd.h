@@ -6,6 +6,7 @@
 #define VORN_BASE_FD_H
 
 #include <stddef.h>
+#include <sys/types.h>
 #include <stdint.h>
 
 namespace vorn::base {
@@ -28,6 +29,8 @@ private:
 // short file leaves the rest of buf as the caller set it). Returns 0 or the
 // read's errno.
 int read_full(int fd, void *buf, size_t n, size_t &got);
+// The same at offset, with pread: the descriptor's position is not moved.
+int pread_full(int fd, void *buf, size_t n, off_t offset, size_t &got);
 
 // Writes all n bytes. Returns 0, the write's errno, or EIO for a write that
 // took nothing.

@@ -101,18 +101,8 @@ int load_image(int fd, uint8_t *image, bool *whole = nullptr)
 int load_field(int fd, uint32_t offset, uint8_t *dst, size_t len)
 {
     memset(dst, 0, len);
-    size_t got = 0;
-    while (got < len) {
-        ssize_t r = ::pread(fd, dst + got, len - got, static_cast<off_t>(offset + got));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0)
-            return errno;
-        if (r == 0)
-            break;
-        got += static_cast<size_t>(r);
-    }
-    return 0;
+    size_t got;
+    return vorn::base::pread_full(fd, dst, len, static_cast<off_t>(offset), got);
 }
 
 // Copies whatever follows the image in the old file; `from` stands right after it.
