@@ -26,7 +26,7 @@ int check_stored_items(const char *what, const StoredItem *items, size_t count, 
             continue;
         std::string name = p.d.name;
         if (p.d.index_count > 0)
-            name += " " + std::to_string(shown_index(p, 0, idx.at[0]));
+            name += " " + std::to_string(idx.at[0]);
         problems += (problems.empty() ? "" : ", ") + name + " " + why;
     }
     if (problems.empty() || force)

@@ -53,11 +53,6 @@ Param param_at(unsigned i)
     return p;
 }
 
-unsigned shown_index(const Param &p, unsigned i, unsigned index)
-{
-    return i == 0 && p.d.index_count > 0 && p.d.index_kind[0] == VORN_PARAM_INDEX_ENTRY ? index - 1 : index;
-}
-
 bool is_number(const Param &p)
 {
     return p.d.encoding == VORN_PARAM_ENC_BYTE || p.d.encoding == VORN_PARAM_ENC_WORD ||
@@ -224,7 +219,7 @@ std::string index_text(const Param &p)
 {
     std::string out;
     for (unsigned i = 0; i < p.d.index_count; i++)
-        out += (i ? ", " : "") + range_text(shown_index(p, i, p.d.index_first[i]), shown_index(p, i, p.d.index_last[i]));
+        out += (i ? ", " : "") + range_text(p.d.index_first[i], p.d.index_last[i]);
     return out;
 }
 

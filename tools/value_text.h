@@ -30,10 +30,6 @@ struct Indexes {
     unsigned at[2];
 };
 
-// Index i of p as the tool shows and takes it: as the catalogue numbers it,
-// but the DNS and routing entries, which the tool counts from 0.
-unsigned shown_index(const Param &p, unsigned i, unsigned index);
-
 // The value of p at idx as get prints it into text: 0, or the store's code
 // (vorn_store_status()). no_word is set when a stored number has no word.
 int read_setting(const Param &p, const Indexes &idx, bool raw, std::string &text, bool &no_word);

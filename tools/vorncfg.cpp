@@ -79,7 +79,7 @@ const char kOptionsHelp[] =
 
 const char kIndexHelp[] =
     "indexes (decimal), in this order:\n"
-    "  lan 1..2 (LAN1, LAN2), entry 0..3, stp_port 1..2 (LAN1, LAN2),\n"
+    "  lan 1..2 (LAN1, LAN2), entry 1..4, stp_port 1..2 (LAN1, LAN2),\n"
     "  port 1..16, port,group 1..16 then UDP group 1..8, event 1..7 (mail)\n"
     "  or 1..3 (trap), index 1..5 (e-mail address)\n"
     "\n"
@@ -295,12 +295,12 @@ bool parse_indexes(const Param &p, char **args, Indexes &out)
     for (unsigned i = 0; i < p.d.index_count; i++) {
         uint32_t v;
         const char *kind = i == 1 ? "group" : p.d.index_count == 2 ? "port" : index_name(p);
-        unsigned first = shown_index(p, i, p.d.index_first[i]), last = shown_index(p, i, p.d.index_last[i]);
+        unsigned first = p.d.index_first[i], last = p.d.index_last[i];
         if (!base::read_number(args[i], last, v) || v < first) {
             complain("%s: %s index '%s' is out of range %u..%u", p.d.name, kind, args[i], first, last);
             return false;
         }
-        out.at[i] = v + p.d.index_first[i] - first;
+        out.at[i] = v;
     }
     return true;
 }
@@ -309,7 +309,7 @@ std::string index_label(const Param &p, const Indexes &idx)
 {
     std::string out;
     for (unsigned i = 0; i < p.d.index_count; i++)
-        out += (i ? "," : "") + std::to_string(shown_index(p, i, idx.at[i]));
+        out += (i ? "," : "") + std::to_string(idx.at[i]);
     return out;
 }
 

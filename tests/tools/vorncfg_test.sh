@@ -95,6 +95,13 @@ printf '\377\377\377\377\377\377\377\377' | dd of=$eeprom bs=1 seek=76 conv=notr
 expect_ok '\xff\xff\xff\xff\xff\xff\xff\xff' get password
 expect_ok $'{\n "password":"\\u00ff\\u00ff\\u00ff\\u00ff\\u00ff\\u00ff\\u00ff\\u00ff"\n}' --json get password
 
+# The DNS and routing entries are counted from 1, as every index: entry 1 is
+# the first stored
+expect_ok "" set dns_ip 1 192.0.2.53 dns_ip 4 192.0.2.54 routing_netmask 1 255.255.0.0
+[[ $(bytes_at $eeprom 628 4) == c0000235 && $(bytes_at $eeprom 640 4) == c0000236 ]] || fail "dns_ip 1 and 4 at 628 and 640"
+[[ $(bytes_at $eeprom 670 4) == ffff0000 ]] || fail "routing_netmask 1 at 670"
+expect_ok 192.0.2.54 get dns_ip 4
+
 # ---- several groups in one set: all written, the parameter file once
 ino_before=$(stat -c %i $pfile)
 expect_ok "" set baud_rate 1 38400 parity 1 MARK udp_des_port 2 3 4242 ip 1 10.1.2.3
@@ -133,6 +140,8 @@ expect_refused 1 "vorncfg: unknown parameter 'nosuch' (see 'vorncfg list')" get 
 expect_refused 1 "vorncfg: ip: lan index '3' is out of range 1..2" set ip 3 192.0.2.1
 expect_refused 1 "vorncfg: ip: lan index '0' is out of range 1..2" get ip 0
 expect_refused 1 "vorncfg: baud_rate: port index '17' is out of range 1..16" set baud_rate 17 5
+expect_refused 1 "vorncfg: dns_ip: entry index '0' is out of range 1..4" get dns_ip 0
+expect_refused 1 "vorncfg: routing_netmask: entry index '5' is out of range 1..4" set routing_netmask 5 255.0.0.0
 expect_refused 1 "vorncfg: baud_rate: port index '0' is out of range 1..16" set baud_rate 0 5
 expect_refused 1 "vorncfg: baud_rate: port index '-1' is out of range 1..16" set baud_rate -1 5
 expect_refused 1 "vorncfg: udp_des_port: group index '9' is out of range 1..8" set udp_des_port 1 9 5000
