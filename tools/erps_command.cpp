@@ -167,13 +167,6 @@ std::string ring_json(const ErpsRingRecord &r)
     return buf;
 }
 
-// The stored items the start-up sends.
-const StoredItem kStoredErps[] = {
-    {"erps", 0, false},      {"erpslog", 0, false},     {"ErpsRapsVlan", 0, true}, {"erpsrplowner", 0, false},
-    {"ErpsRplPort", 0, false}, {"ErpsGuard", 0, false}, {"ErpsHoldoff", 0, false}, {"ErpsWtr", 0, false},
-    {"ErpsMel", 0, false},
-};
-
 int show(bool json)
 {
     uint8_t protocol = 0, log = 0, sunring = 0, uerps = 0;
@@ -312,7 +305,7 @@ int run_erps(int argc, char **argv, bool json)
         bool force = argc == 1 && strcmp(argv[0], "--force") == 0;
         if (argc > 1 || (argc == 1 && !force))
             return usage("init takes only --force");
-        if (int rc = check_stored_items("erps init", kStoredErps, sizeof kStoredErps / sizeof kStoredErps[0], force))
+        if (int rc = check_stored_items("erps init", ring_stp::kErpsStartUp, ring_stp::kErpsItems, force))
             return rc;
         uint32_t code = U_ErpsInitFromFlash();
         if (int rc = start_up_store_result("erps init"))

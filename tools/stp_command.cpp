@@ -297,14 +297,6 @@ int set(int argc, char **argv, bool json)
     return kOk;
 }
 
-// Every stored spanning-tree item the start-up sends.
-const StoredItem kStoredStp[] = {
-    {"StpState", 0, false},        {"StpForceVersion", 0, false},    {"StpPriority", 0, false},        {"StpMaximumAge", 0, false},
-    {"StpHelloTime", 0, false},    {"StpForwardDelay", 0, false},    {"StpPortPathCost", 1, false},    {"StpPortPathCost", 2, false},
-    {"StpPortPriority", 1, false}, {"StpPortPriority", 2, false},    {"StpPortP2p", 1, false},         {"StpPortP2p", 2, false},
-    {"StpPortEdge", 1, false},     {"StpPortEdge", 2, false},
-};
-
 int apply(int argc, char **argv, bool json)
 {
     bool force = argc >= 1 && strcmp(argv[0], "--force") == 0;
@@ -315,7 +307,7 @@ int apply(int argc, char **argv, bool json)
     uint32_t debug = 0;
     if (argc > 1 || (argc == 1 && !read_number(argv[0], 255, debug)))
         return usage("stp apply takes --force and a debug flag 0..255, both optional");
-    if (int rc = check_stored_items("stp apply", kStoredStp, sizeof kStoredStp / sizeof kStoredStp[0], force))
+    if (int rc = check_stored_items("stp apply", ring_stp::kStpStartUp, ring_stp::kStpItems, force))
         return rc;
     // The restart reports nothing of its own: ask the module first, so that
     // an unreachable module is a visible failure rather than a silent one.
