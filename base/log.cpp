@@ -5,6 +5,10 @@
 #include <stdarg.h>
 #include <stdio.h>
 
+// The sink's type as <vorncfg/util.h> declares it, which the ground floor
+// does not include.
+extern "C" typedef void (*vorn_log_sink)(unsigned int flags, const char *message, void *context);
+
 namespace vorn::base {
 
 namespace {
@@ -12,10 +16,20 @@ constexpr unsigned kFilterBit = 4;
 constexpr unsigned kStderrBit = 8;
 constexpr unsigned kLevelMask = 7;
 
+vorn_log_sink g_sink = nullptr;
+void *g_context = nullptr;
+
 void write_message(unsigned flags, const char *format, va_list args)
 {
-    static_assert(log_shown(kFilterBit), "the filter bit is the one log_shown tests");
-    if (!log_shown(flags))
+    vorn_log_sink sink = __atomic_load_n(&g_sink, __ATOMIC_ACQUIRE);
+    if (sink != nullptr) {
+        void *context = __atomic_load_n(&g_context, __ATOMIC_RELAXED);
+        char message[1024];
+        vsnprintf(message, sizeof message, format, args);
+        sink(flags, message, context);
+        return;
+    }
+    if ((flags & kFilterBit) == 0)
         return;
     char prefix[32] = "";
     FILE *stream = (flags & kStderrBit) ? stderr : stdout;
@@ -33,6 +47,11 @@ void write_message(unsigned flags, const char *format, va_list args)
 
 } // namespace
 
+bool log_shown(unsigned flags)
+{
+    return (flags & kFilterBit) != 0 || __atomic_load_n(&g_sink, __ATOMIC_RELAXED) != nullptr;
+}
+
 // Exported as vorn_log (the assembler name its declaration gives it).
 void log_message(unsigned flags, const char *format, ...)
 {
@@ -43,6 +62,13 @@ void log_message(unsigned flags, const char *format, ...)
 }
 
 } // namespace vorn::base
+
+extern "C" __attribute__((visibility("default"))) void vorn_log_set_sink(vorn_log_sink sink, void *context)
+{
+    // The context first, so a sink seen by a logging thread finds its own.
+    __atomic_store_n(&vorn::base::g_context, context, __ATOMIC_RELAXED);
+    __atomic_store_n(&vorn::base::g_sink, sink, __ATOMIC_RELEASE);
+}
 
 // The historical name `log`, same code, for programs that look it up by name
 // (dlsym) and for programs linked against it already, but never for a

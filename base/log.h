@@ -16,10 +16,11 @@ constexpr unsigned kLogInfoToStderr = 9;   // tracing meant for standard error, 
 constexpr unsigned kLogDebugToStderr = 10; // details meant for standard error, dropped
 constexpr unsigned kLogError = 12;         // failures: "error: " on standard error
 
-// Whether a message of these flags is written at all. A caller checks it
-// before it formats a message that is costly to make (or, for a message that
-// is never written, before it makes the call).
-constexpr bool log_shown(unsigned flags) { return (flags & 4u) != 0; }
+// Whether a message of these flags goes anywhere: written, or handed to a
+// caller's sink (which takes every message). A caller checks it before it
+// formats a message that is costly to make (or, for a message that is never
+// written, before it makes the call).
+bool log_shown(unsigned flags);
 
 __attribute__((visibility("default"), format(printf, 2, 3))) void
 log_message(unsigned flags, const char *format, ...) __asm__("vorn_log");

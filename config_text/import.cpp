@@ -35,7 +35,7 @@ constexpr size_t kValueSize = sizeof(Item{}.value);
 int store(const ItemAccess &row, unsigned port, unsigned index, const char *key, const char *value)
 {
     if (row.echo != nullptr)
-        printf(row.echo, value);
+        log_message(vorn::base::kLogDebug, row.echo, value);
     switch (row.form) {
     case Form::number:
     case Form::hex_byte:

@@ -53,7 +53,7 @@ struct ItemAccess {
     unsigned index;    // the index when key_digit < 0
     uint32_t min, max; // number forms: the file's numbers the field holds
     const Enumeration *choices;
-    const char *echo;     // import: printed on standard output with the value first
+    const char *echo;     // import: logged at debug level with the value
     GetNumber get_number; // number-like forms
     SetNumber set_number;
     GetField get_field;   // field forms (text, addresses, records)

@@ -2,6 +2,7 @@
 // module.
 #include "abi/export.h"
 #include "ring_stp/erps_ring_loader.h"
+#include "ring_stp/start_up_items.h"
 #include "store/composite.h"
 #include "vorncfg/ring_stp.h"
 #include "vorncfg/store.h"
@@ -23,13 +24,10 @@ bool read_stored_erps(StoredErps &e)
 {
     vorn::store::FirstFailure failure;
     vorn::store::SharedDeadline deadline;
-    unsigned *const fields[] = {&e.vlan, &e.owner, &e.rpl_port, &e.guard, &e.holdoff,
-                                &e.wtr, &e.mel, &e.log_state, &e.erps_state};
-    unsigned (*const getters[])() = {get_ErpsRapsVlan, get_erpsrplowner, get_ErpsRplPort, get_ErpsGuard,
-                                     get_ErpsHoldoff, get_ErpsWtr, get_ErpsMel, get_erpslog, get_erps};
-    static_assert(sizeof fields / sizeof fields[0] == sizeof getters / sizeof getters[0], "one getter a field");
-    for (size_t i = 0; i < sizeof fields / sizeof fields[0]; i++) {
-        *fields[i] = getters[i]();
+    unsigned *const fields[kErpsItems] = {&e.erps_state, &e.log_state, &e.vlan, &e.owner, &e.rpl_port,
+                                          &e.guard, &e.holdoff, &e.wtr, &e.mel}; // kErpsStartUp's order
+    for (size_t i = 0; i < kErpsItems; i++) {
+        *fields[i] = read_item(kErpsStartUp[i]);
         failure.note();
     }
     return failure.first() == 0;

@@ -2,6 +2,7 @@
 // protocol module through module_set/module_get. Bridge values travel as the
 // caller's own variable; port values in the records of stp_records.h.
 #include "ring_stp/module_exchange.h"
+#include "ring_stp/start_up_items.h"
 #include "ring_stp/stp_records.h"
 
 #include "abi/export.h"
@@ -276,26 +277,22 @@ struct StoredTree {
 // True when every item was read; else the store status says why.
 bool read_stored_tree(StoredTree &t, vorn::store::FirstFailure &failure)
 {
-    t.force_version = static_cast<uint8_t>(get_StpForceVersion());
-    failure.note();
-    t.forward_delay = static_cast<uint8_t>(get_StpForwardDelay());
-    failure.note();
-    t.hello_time = static_cast<uint8_t>(get_StpHelloTime());
-    failure.note();
-    t.max_age = static_cast<uint8_t>(get_StpMaximumAge());
-    failure.note();
-    t.priority = static_cast<uint16_t>(get_StpPriority());
-    failure.note();
+    unsigned v[kStpItems] = {};
+    for (unsigned i = kStpForceVersion; i < kStpItems; i++) {
+        v[i] = read_item(kStpStartUp[i]);
+        failure.note();
+    }
+    t.force_version = static_cast<uint8_t>(v[kStpForceVersion]);
+    t.forward_delay = static_cast<uint8_t>(v[kStpForwardDelay]);
+    t.hello_time = static_cast<uint8_t>(v[kStpHelloTime]);
+    t.max_age = static_cast<uint8_t>(v[kStpMaximumAge]);
+    t.priority = static_cast<uint16_t>(v[kStpPriority]);
+    static_assert(kPorts == 2, "one row a port");
     for (uint8_t p = 0; p < kPorts; p++) {
-        const unsigned char stored = static_cast<unsigned char>(p + 1); // stored ports count from 1
-        t.path_cost[p] = get_StpPortPathCost(stored);
-        failure.note();
-        t.port_priority[p] = static_cast<uint8_t>(get_StpPortPriority(stored));
-        failure.note();
-        t.edge[p] = static_cast<uint8_t>(get_StpPortEdge(stored));
-        failure.note();
-        t.p2p[p] = static_cast<uint8_t>(get_StpPortP2p(stored));
-        failure.note();
+        t.path_cost[p] = v[kStpPathCost1 + p];
+        t.port_priority[p] = static_cast<uint8_t>(v[kStpPortPriority1 + p]);
+        t.edge[p] = static_cast<uint8_t>(v[kStpEdge1 + p]);
+        t.p2p[p] = static_cast<uint8_t>(v[kStpP2p1 + p]);
     }
     return failure.first() == 0;
 }
@@ -335,7 +332,7 @@ VORN_EXPORT void U_StpRestart(uint8_t debug)
 
 VORN_EXPORT uint32_t U_StpInitFromFlash(void)
 {
-    const uint8_t state = static_cast<uint8_t>(get_StpState());
+    const uint8_t state = static_cast<uint8_t>(read_item(kStpStartUp[kStpState]));
     // Not read: nothing is sent, and the store status says why.
     if (vorn_store_status() != 0)
         return U_ERR_SOCKET;

@@ -41,7 +41,7 @@ std::string settings_without_factory_copy(int routine_status)
             names += names.empty() ? "" : ", ";
             names += p.d.name;
             if (p.d.index_count > 0)
-                names += " " + std::to_string(shown_index(p, 0, idx));
+                names += " " + std::to_string(idx);
         }
     }
     return names;

@@ -2,7 +2,6 @@
 // the library's U_Erps operations. Timers are shown and taken in ms.
 #include "tools/commands.h"
 #include "tools/outcome.h"
-#include "config_text/rule_value.h"
 #include "tools/stored_items.h"
 #include "tools/value_text.h"
 #include "vorncfg/ring_stp.h"
@@ -69,6 +68,37 @@ bool vlan_arg(const char *text, uint16_t &vlan)
     return true;
 }
 
+// A stored parameter's rule, from the catalogue: the values it takes.
+void catalogue_range(const char *name, uint32_t &min, uint32_t &max)
+{
+    Param p;
+    if (find_param(name, p)) {
+        min = p.d.min;
+        max = p.d.max;
+    }
+}
+
+// The switch's ports as the catalogue counts them (its spanning-tree ports).
+void switch_ports(uint32_t &first, uint32_t &last)
+{
+    Param p;
+    if (find_param("StpPortPathCost", p) && p.d.index_count == 1) {
+        first = p.d.index_first[0];
+        last = p.d.index_last[0];
+    }
+}
+
+// A ring is named by its R-APS VLAN, in the stored ring's rule: an id outside
+// it never reaches the module. kOk, or kRefused with the reason said.
+int check_ring_id(const char *what, uint16_t vlan)
+{
+    uint32_t min = 1, max = 4094;
+    catalogue_range("ErpsRapsVlan", min, max);
+    if (vlan >= min && vlan <= max)
+        return kOk;
+    return fail(kRefused, "erps %s: ring id %u is outside %u..%u; nothing sent", what, vlan, min, max);
+}
+
 enum class Unit { plain, port, ms, mel };
 
 // A field by its name: where it sits in the record and how the tool reads it.
@@ -103,18 +133,23 @@ const Field *field_named(const std::string &name)
 // A timer must be whole tens of ms, so that nothing is cut off on the way.
 bool field_value(const Field &f, const char *text, uint32_t &v, std::string &why)
 {
-    if (f.unit == Unit::port && strcmp(text, "-") == 0) {
-        v = U_ERPS_NO_PORT;
-        return true;
+    if (f.unit == Unit::port) {
+        uint32_t first = 1, last = U_LPORT_COUNT;
+        switch_ports(first, last);
+        if (strcmp(text, "-") == 0) {
+            v = U_ERPS_NO_PORT;
+            return true;
+        }
+        if (number(text, 255, v) && (v == U_ERPS_NO_PORT || (v >= first && v <= last)))
+            return true;
+        why = "a port " + std::to_string(first) + ".." + std::to_string(last) + ", or 255 or '-' for none";
+        return false;
     }
     if (f.unit == Unit::mel) {
         // The module takes a MEL above the stored items' range and refuses
         // it only when the ring runs: held to the range here.
         uint32_t min = 0, max = 255;
-        int row = findItemIndex("ERPS", "erps_mel");
-        if (row >= 0) {
-            config_text::rule_range(data_list[row], min, max);
-        }
+        catalogue_range("ErpsMel", min, max);
         if (!number(text, max, v) || v < min) {
             why = "a MEL " + std::to_string(min) + ".." + std::to_string(max);
             return false;
@@ -166,13 +201,6 @@ std::string ring_json(const ErpsRingRecord &r)
              r.ring_state, r.module_area[0]);
     return buf;
 }
-
-// The stored items the start-up sends.
-const StoredItem kStoredErps[] = {
-    {"erps", 0, false},      {"erpslog", 0, false},     {"ErpsRapsVlan", 0, true}, {"erpsrplowner", 0, false},
-    {"ErpsRplPort", 0, false}, {"ErpsGuard", 0, false}, {"ErpsHoldoff", 0, false}, {"ErpsWtr", 0, false},
-    {"ErpsMel", 0, false},
-};
 
 int show(bool json)
 {
@@ -227,6 +255,8 @@ int write_ring(int argc, char **argv, bool json)
     uint16_t vlan;
     if (argc < 2 || !vlan_arg(argv[0], vlan))
         return usage("write takes a VLAN and FIELD=VALUE pairs");
+    if (int rc = check_ring_id("write", vlan))
+        return rc;
     // Every pair is read before the module is asked anything.
     struct Pair {
         const Field *field;
@@ -273,12 +303,16 @@ int run_erps(int argc, char **argv, bool json)
     if (sub == "create" || sub == "delete") {
         if (argc != 1 || !vlan_arg(argv[0], vlan))
             return usage(sub + " takes one VLAN id");
+        if (int rc = check_ring_id(sub.c_str(), vlan))
+            return rc;
         return report(sub.c_str(), U_ErpsSetRapsVlan(vlan, sub == "create" ? 1 : 0), json);
     }
     if (sub == "change") {
         const Field *f = argc == 3 ? field_named(argv[1]) : nullptr;
         if (f == nullptr || !vlan_arg(argv[0], vlan))
             return usage("change takes a VLAN, a field and a value");
+        if (int rc = check_ring_id("change", vlan))
+            return rc;
         std::string why;
         if (!field_value(*f, argv[2], v, why))
             return fail(kRefused, "erps change: %s: '%s' is not %s; nothing sent", f->name, argv[2], why.c_str());
@@ -312,7 +346,7 @@ int run_erps(int argc, char **argv, bool json)
         bool force = argc == 1 && strcmp(argv[0], "--force") == 0;
         if (argc > 1 || (argc == 1 && !force))
             return usage("init takes only --force");
-        if (int rc = check_stored_items("erps init", kStoredErps, sizeof kStoredErps / sizeof kStoredErps[0], force))
+        if (int rc = check_stored_items("erps init", ring_stp::kErpsStartUp, ring_stp::kErpsItems, force))
             return rc;
         uint32_t code = U_ErpsInitFromFlash();
         if (int rc = start_up_store_result("erps init"))

@@ -10,13 +10,13 @@
 
 namespace vorn::tool {
 
-int check_stored_items(const char *what, const StoredItem *items, size_t count, bool force)
+int check_stored_items(const char *what, const ring_stp::StartUpItem *items, size_t count, bool force)
 {
     std::string problems;
     for (size_t i = 0; i < count; i++) {
         Param p;
         find_param(items[i].name, p);
-        Indexes idx{{items[i].index, 0}};
+        Indexes idx{{items[i].port, 0}};
         uint32_t stored = 0;
         int code = vorn_param_get_number(p.handle, idx.at[0], idx.at[1], &stored);
         if (code > 0)
@@ -26,7 +26,7 @@ int check_stored_items(const char *what, const StoredItem *items, size_t count, 
             continue;
         std::string name = p.d.name;
         if (p.d.index_count > 0)
-            name += " " + std::to_string(shown_index(p, 0, idx.at[0]));
+            name += " " + std::to_string(idx.at[0]);
         problems += (problems.empty() ? "" : ", ") + name + " " + why;
     }
     if (problems.empty() || force)

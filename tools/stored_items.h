@@ -4,19 +4,15 @@
 #ifndef VORNCFG_TOOLS_STORED_ITEMS_H
 #define VORNCFG_TOOLS_STORED_ITEMS_H
 
+#include "ring_stp/start_up_items.h"
+
 #include <stddef.h>
 
 namespace vorn::tool {
 
-struct StoredItem {
-    const char *name; // parameter row name
-    unsigned index;   // stored index (stp_port 1..2), 0 for none
-    bool zero_is_none; // 0 means "none" (a ring VLAN of 0: no stored ring)
-};
-
 // kOk when every item was read and may be sent (or force is set); kRefused
 // naming each erased or out-of-range item; kStore when one could not be read.
-int check_stored_items(const char *what, const StoredItem *items, size_t count, bool force);
+int check_stored_items(const char *what, const ring_stp::StartUpItem *items, size_t count, bool force);
 
 // The store failure that a start-up routine left in vorn_store_status(), as
 // the tool's exit status (kStore with the reason said, or kOk).

@@ -209,7 +209,7 @@ struct Setting {
     bool per_port;
     const char *rule_key; // STP row, or null
     uint32_t max;         // without a row
-    uint32_t sent_mask;   // the bits the module's operation keeps
+    uint32_t step;        // the module keeps multiples of it; 0: the stored item's step
     uint32_t (*bridge)(uint32_t value);
     uint32_t (*port)(uint8_t port, uint32_t value);
 };
@@ -225,21 +225,32 @@ uint32_t bridge_priority(uint32_t v) { return U_StpSetPriority(static_cast<uint1
 
 // clang-format off
 const Setting kSettings[] = {
-    {"enable",        false, "stp_enable",          255,         0xFFFFFFFFu, bridge8<U_StpSetEbl>,          nullptr},
-    {"debug",         false, nullptr,               255,         0xFFFFFFFFu, bridge8<U_StpSetDebug>,        nullptr},
-    {"force_version", false, nullptr,               255,         0xFFFFFFFFu, bridge8<U_StpSetForceVersion>, nullptr},
-    {"forward_delay", false, "stp_forward_delay",   255,         0xFFFFFFFFu, bridge8<U_StpSetFrwrdDly>,     nullptr},
-    {"hello_time",    false, "stp_hello_time",      255,         0xFFFFFFFFu, bridge8<U_StpSetHelloTime>,    nullptr},
-    {"max_age",       false, "stp_maximum_age",     255,         0xFFFFFFFFu, bridge8<U_StpSetMaxAge>,       nullptr},
-    {"priority",      false, "stp_priority",        65535,       0xF000u,     bridge_priority,               nullptr},
-    {"path_cost",     true,  "stp_port1_path_cost", 0xFFFFFFFFu, 0xFFFFFFFFu, nullptr, U_StpSetPortPathCost},
-    {"port_priority", true,  "stp_port1_priority",  255,         0xF0u,       nullptr, port8<U_StpSetPortPriority>},
-    {"mcheck",        true,  nullptr,               255,         0xFFFFFFFFu, nullptr, port8<U_StpSetPortMcheck>},
-    {"edge",          true,  "stp_port1_edge",      255,         0xFFFFFFFFu, nullptr, port8<U_StpSetPortEdge>},
-    {"non_stp",       true,  nullptr,               255,         0xFFFFFFFFu, nullptr, port8<U_StpSetPortNonstp>},
-    {"p2p",           true,  nullptr,               255,         0xFFFFFFFFu, nullptr, port8<U_StpSetPortP2p>},
+    {"enable",        false, "stp_enable",          255,         1,           bridge8<U_StpSetEbl>,          nullptr},
+    {"debug",         false, nullptr,               255,         1,           bridge8<U_StpSetDebug>,        nullptr},
+    {"force_version", false, nullptr,               255,         1,           bridge8<U_StpSetForceVersion>, nullptr},
+    {"forward_delay", false, "stp_forward_delay",   255,         1,           bridge8<U_StpSetFrwrdDly>,     nullptr},
+    {"hello_time",    false, "stp_hello_time",      255,         1,           bridge8<U_StpSetHelloTime>,    nullptr},
+    {"max_age",       false, "stp_maximum_age",     255,         1,           bridge8<U_StpSetMaxAge>,       nullptr},
+    {"priority",      false, "stp_priority",        65535,       0,           bridge_priority,               nullptr},
+    {"path_cost",     true,  "stp_port1_path_cost", 0xFFFFFFFFu, 1,           nullptr, U_StpSetPortPathCost},
+    {"port_priority", true,  "stp_port1_priority",  255,         16,          nullptr, port8<U_StpSetPortPriority>},
+    {"mcheck",        true,  nullptr,               255,         1,           nullptr, port8<U_StpSetPortMcheck>},
+    {"edge",          true,  "stp_port1_edge",      255,         1,           nullptr, port8<U_StpSetPortEdge>},
+    {"non_stp",       true,  nullptr,               255,         1,           nullptr, port8<U_StpSetPortNonstp>},
+    {"p2p",           true,  nullptr,               255,         1,           nullptr, port8<U_StpSetPortP2p>},
 };
 // clang-format on
+
+// The multiples the module keeps of a setting: the bridge priority's are its
+// stored item's, from the catalogue, so the tool and the stored item's check
+// hold one step.
+uint32_t setting_step(const Setting &s)
+{
+    if (s.step != 0)
+        return s.step;
+    Param p;
+    return find_param("StpPriority", p) && p.d.step > 0 ? p.d.step : 1;
+}
 
 // The setting's allowed range: its rule row's, or 0..max.
 void setting_range(const Setting &s, uint32_t &min, uint32_t &max)
@@ -276,22 +287,15 @@ int set(int argc, char **argv, bool json)
     uint32_t rc = s->per_port ? s->port(static_cast<uint8_t>(port - 1), value) : s->bridge(value);
     if (rc != U_ERR_NONE)
         return failed(s->name, rc);
-    uint32_t sent = value & s->sent_mask;
+    uint32_t step = setting_step(*s);
+    uint32_t sent = value - value % step;
     if (json)
         printf("{\"name\":\"%s\",%s\"sent\":%u}\n", s->name,
                s->per_port ? ("\"port\":" + std::to_string(port) + ",").c_str() : "", sent);
     else if (sent != value)
-        printf("stp %s: sent %u (the module takes multiples of %u)\n", s->name, sent, s->sent_mask & (~s->sent_mask + 1));
+        printf("stp %s: sent %u (the module takes multiples of %u)\n", s->name, sent, step);
     return kOk;
 }
-
-// Every stored spanning-tree item the start-up sends.
-const StoredItem kStoredStp[] = {
-    {"StpState", 0, false},        {"StpForceVersion", 0, false},    {"StpPriority", 0, false},        {"StpMaximumAge", 0, false},
-    {"StpHelloTime", 0, false},    {"StpForwardDelay", 0, false},    {"StpPortPathCost", 1, false},    {"StpPortPathCost", 2, false},
-    {"StpPortPriority", 1, false}, {"StpPortPriority", 2, false},    {"StpPortP2p", 1, false},         {"StpPortP2p", 2, false},
-    {"StpPortEdge", 1, false},     {"StpPortEdge", 2, false},
-};
 
 int apply(int argc, char **argv, bool json)
 {
@@ -303,7 +307,7 @@ int apply(int argc, char **argv, bool json)
     uint32_t debug = 0;
     if (argc > 1 || (argc == 1 && !read_number(argv[0], 255, debug)))
         return usage("stp apply takes --force and a debug flag 0..255, both optional");
-    if (int rc = check_stored_items("stp apply", kStoredStp, sizeof kStoredStp / sizeof kStoredStp[0], force))
+    if (int rc = check_stored_items("stp apply", ring_stp::kStpStartUp, ring_stp::kStpItems, force))
         return rc;
     // The restart reports nothing of its own: ask the module first, so that
     // an unreachable module is a visible failure rather than a silent one.
@@ -341,8 +345,8 @@ void print_help()
         uint32_t min = 0, max = 0;
         setting_range(k, min, max);
         std::string note;
-        if (k.sent_mask != 0xFFFFFFFFu)
-            note = " (sent as a multiple of " + std::to_string(k.sent_mask & (~k.sent_mask + 1)) + ")";
+        if (setting_step(k) > 1)
+            note = " (sent as a multiple of " + std::to_string(setting_step(k)) + ")";
         printf("  %-14s %-5s %u..%u%s\n", k.name, k.per_port ? "port" : "", min, max, note.c_str());
     }
 }

@@ -9,17 +9,6 @@ namespace vorn::tool {
 
 namespace {
 
-std::string hex_of(const uint8_t *b, size_t n)
-{
-    std::string out;
-    char two[3];
-    for (size_t i = 0; i < n; i++) {
-        snprintf(two, sizeof two, "%02x", b[i]);
-        out += two;
-    }
-    return out;
-}
-
 uint32_t number_max(const Param &p)
 {
     switch (p.d.encoding) {
@@ -64,11 +53,6 @@ Param param_at(unsigned i)
     return p;
 }
 
-unsigned shown_index(const Param &p, unsigned i, unsigned index)
-{
-    return i == 0 && p.d.index_count > 0 && p.d.index_kind[0] == VORN_PARAM_INDEX_ENTRY ? index - 1 : index;
-}
-
 bool is_number(const Param &p)
 {
     return p.d.encoding == VORN_PARAM_ENC_BYTE || p.d.encoding == VORN_PARAM_ENC_WORD ||
@@ -93,20 +77,15 @@ int read_setting(const Param &p, const Indexes &idx, bool raw, std::string &text
     return 0;
 }
 
-int read_json(const Param &p, const Indexes &idx, bool raw, std::string &json, std::string &hex)
+int read_json(const Param &p, const Indexes &idx, bool raw, std::string &json)
 {
-    hex.clear();
     bool no_word = false;
     if (p.d.kind == VORN_PARAM_TEXT && !by_number(p, raw)) {
         char buf[VORN_PARAM_TEXT_MAX];
         int rc = vorn_param_get_text(p.handle, idx.at[0], idx.at[1], buf, sizeof buf);
         if (rc > 0)
             return rc;
-        uint8_t bytes[VORN_PARAM_TEXT_MAX] = {}; // the field as stored: the text, then NULs
-        size_t n = strlen(buf);
-        memcpy(bytes, buf, n);
         json = json_string(buf);
-        hex = hex_of(bytes, p.d.width);
         return 0;
     }
     std::string text;
@@ -240,7 +219,7 @@ std::string index_text(const Param &p)
 {
     std::string out;
     for (unsigned i = 0; i < p.d.index_count; i++)
-        out += (i ? ", " : "") + range_text(shown_index(p, i, p.d.index_first[i]), shown_index(p, i, p.d.index_last[i]));
+        out += (i ? ", " : "") + range_text(p.d.index_first[i], p.d.index_last[i]);
     return out;
 }
 

@@ -30,16 +30,12 @@ struct Indexes {
     unsigned at[2];
 };
 
-// Index i of p as the tool shows and takes it: as the catalogue numbers it,
-// but the DNS and routing entries, which the tool counts from 0.
-unsigned shown_index(const Param &p, unsigned i, unsigned index);
-
 // The value of p at idx as get prints it into text: 0, or the store's code
 // (vorn_store_status()). no_word is set when a stored number has no word.
 int read_setting(const Param &p, const Indexes &idx, bool raw, std::string &text, bool &no_word);
 // The value as a JSON value: numbers as numbers, words and texts as strings
-// (text fields with their bytes in hexadecimal under "hex", see json_hex).
-int read_json(const Param &p, const Indexes &idx, bool raw, std::string &json, std::string &hex);
+// (each byte of a text one character, so its bytes are read back whole).
+int read_json(const Param &p, const Indexes &idx, bool raw, std::string &json);
 // Whether set would take text; why says what it takes when not.
 bool check_setting(const Param &p, const Indexes &idx, const char *text, bool raw, std::string &why);
 // Writes a checked text: 0, or the store's code.

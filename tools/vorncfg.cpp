@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,7 @@ const char kOptionsHelp[] =
 
 const char kIndexHelp[] =
     "indexes (decimal), in this order:\n"
-    "  lan 1..2 (LAN1, LAN2), entry 0..3, stp_port 1..2 (LAN1, LAN2),\n"
+    "  lan 1..2 (LAN1, LAN2), entry 1..4, stp_port 1..2 (LAN1, LAN2),\n"
     "  port 1..16, port,group 1..16 then UDP group 1..8, event 1..7 (mail)\n"
     "  or 1..3 (trap), index 1..5 (e-mail address)\n"
     "\n"
@@ -109,30 +110,39 @@ const char kExamples[] =
     "  vorncfg import --check /tmp/unit.cfg\n"
     "  vorncfg stp set path_cost 1 20000\n";
 
-void print_help()
+std::string help_text()
 {
-    printf("usage: vorncfg [--json] [--raw] [--] COMMAND [ARGS]\n\n"
-           "Reads and writes the unit's stored settings (EEPROM and parameter file)\n"
-           "through the configuration library.\n\ncommands:\n");
+    std::string out = "usage: vorncfg [--json] [--raw] [--] COMMAND [ARGS]\n\n"
+                      "Reads and writes the unit's stored settings (EEPROM and parameter file)\n"
+                      "through the configuration library.\n\ncommands:\n";
     for (const Command &c : kCommands) {
-        printf("  %s\n", c.synopsis);
+        out += "  " + std::string(c.synopsis) + "\n";
         std::string text = c.text;
         for (size_t at = 0; at < text.size();) {
             size_t end = text.find('\n', at);
             if (end == std::string::npos)
                 end = text.size();
-            printf("      %s\n", text.substr(at, end - at).c_str());
+            out += "      " + text.substr(at, end - at) + "\n";
             at = end + 1;
         }
     }
-    printf("\n%s\n%s\n%s\n%s\n%s", kOptionsHelp, kIndexHelp, kValuesHelp, kExitHelp, kExamples);
+    return out + "\n" + kOptionsHelp + "\n" + kIndexHelp + "\n" + kValuesHelp + "\n" + kExitHelp + "\n" + kExamples;
 }
 
-int cmd_help(int argc, char **, bool)
+// The help, with --json as one object that holds its text.
+void print_help(bool json)
+{
+    if (json)
+        printf("{\"help\":%s}\n", json_string(help_text()).c_str());
+    else
+        fputs(help_text().c_str(), stdout);
+}
+
+int cmd_help(int argc, char **, bool json)
 {
     if (argc != 0)
         return usage("help takes no arguments");
-    print_help();
+    print_help(json);
     return kOk;
 }
 
@@ -306,12 +316,12 @@ bool parse_indexes(const Param &p, char **args, Indexes &out)
     for (unsigned i = 0; i < p.d.index_count; i++) {
         uint32_t v;
         const char *kind = i == 1 ? "group" : p.d.index_count == 2 ? "port" : index_name(p);
-        unsigned first = shown_index(p, i, p.d.index_first[i]), last = shown_index(p, i, p.d.index_last[i]);
+        unsigned first = p.d.index_first[i], last = p.d.index_last[i];
         if (!base::read_number(args[i], last, v) || v < first) {
             complain("%s: %s index '%s' is out of range %u..%u", p.d.name, kind, args[i], first, last);
             return false;
         }
-        out.at[i] = v + p.d.index_first[i] - first;
+        out.at[i] = v;
     }
     return true;
 }
@@ -320,7 +330,7 @@ std::string index_label(const Param &p, const Indexes &idx)
 {
     std::string out;
     for (unsigned i = 0; i < p.d.index_count; i++)
-        out += (i ? "," : "") + std::to_string(shown_index(p, i, idx.at[i]));
+        out += (i ? "," : "") + std::to_string(idx.at[i]);
     return out;
 }
 
@@ -358,14 +368,13 @@ struct Read {
     Param p;
     Indexes idx;
     std::string text; // with --json, the JSON value
-    std::string hex;  // with --json, a text field's bytes
 };
 
 // Reads one value; kOk, or kStore with the reason said.
 int read_one(Read &r, bool json)
 {
     bool no_word = false;
-    int code = json ? read_json(r.p, r.idx, g_raw, r.text, r.hex) : read_setting(r.p, r.idx, g_raw, r.text, no_word);
+    int code = json ? read_json(r.p, r.idx, g_raw, r.text) : read_setting(r.p, r.idx, g_raw, r.text, no_word);
     if (no_word)
         r.text += " (a stored number without a word)";
     return store_result(r.p, code, "not read");
@@ -377,7 +386,7 @@ int read_all(const Param &p, bool json, std::vector<Read> &out)
     unsigned last = p.d.index_count >= 1 ? p.d.index_last[0] : 0, last2 = p.d.index_count >= 2 ? p.d.index_last[1] : 0;
     for (unsigned i = p.d.index_count >= 1 ? 1 : 0; i <= last; i++)
         for (unsigned j = p.d.index_count >= 2 ? 1 : 0; j <= last2; j++) {
-            Read one{p, {{i, j}}, "", ""};
+            Read one{p, {{i, j}}, ""};
             if (int rc = read_one(one, json))
                 return rc;
             out.push_back(one);
@@ -385,13 +394,42 @@ int read_all(const Param &p, bool json, std::vector<Read> &out)
     return kOk;
 }
 
-std::string json_record(const Read &r)
+// The one JSON shape of the values get, set and show print: an object keyed
+// by name, an indexed parameter's values in an object keyed by the index as
+// name[i] shows it. A value read twice (set twice) is shown once.
+std::string json_values(const std::vector<Read> &reads)
 {
-    std::string out = "{\"name\":\"" + std::string(r.p.d.name) + "\",\"index\":[" + index_label(r.p, r.idx) +
-                      "],\"value\":" + r.text;
-    if (!r.hex.empty())
-        out += ",\"hex\":\"" + r.hex + "\"";
-    return out + "}";
+    std::string out = "{";
+    std::vector<const vorn_param *> done;
+    for (size_t i = 0; i < reads.size(); i++) {
+        const Param &p = reads[i].p;
+        if (std::find(done.begin(), done.end(), p.handle) != done.end())
+            continue;
+        done.push_back(p.handle);
+        bool indexed = p.d.index_count > 0;
+        out += std::string(done.size() > 1 ? ",\n " : "\n ") + json_string(p.d.name) + ":" + (indexed ? "{" : "");
+        bool first = true;
+        for (size_t j = i; j < reads.size(); j++) {
+            const Read &r = reads[j];
+            if (r.p.handle != p.handle)
+                continue;
+            std::string label = index_label(p, r.idx);
+            bool seen = false;
+            for (size_t k = i; k < j && !seen; k++)
+                seen = reads[k].p.handle == p.handle && index_label(p, reads[k].idx) == label;
+            if (seen)
+                continue;
+            if (!first)
+                out += ",";
+            first = false;
+            if (indexed)
+                out += json_string(label) + ":";
+            out += r.text;
+        }
+        if (indexed)
+            out += "}";
+    }
+    return out + "\n}\n";
 }
 
 int cmd_get(int argc, char **argv, bool json)
@@ -411,25 +449,23 @@ int cmd_get(int argc, char **argv, bool json)
         return usage("%s takes %u index%s (%s %s)", p.d.name, want, want == 1 ? "" : "es", index_name(p),
                      index_text(p).c_str());
     } else {
-        Read one{p, {{0, 0}}, "", ""};
+        Read one{p, {{0, 0}}, ""};
         if (!parse_indexes(p, argv + 1, one.idx))
             return kRefused;
         if (int rc = read_one(one, json))
             return rc;
-        printf("%s\n", json ? json_record(one).c_str() : one.text.c_str());
+        if (!json) {
+            printf("%s\n", one.text.c_str());
+            return kOk;
+        }
+        reads.push_back(one);
+    }
+    if (json) {
+        fputs(json_values(reads).c_str(), stdout);
         return kOk;
     }
-    if (json)
-        fputs("[", stdout);
-    for (size_t i = 0; i < reads.size(); i++) {
-        const Read &r = reads[i];
-        if (json)
-            printf("%s\n %s", i ? "," : "", json_record(r).c_str());
-        else
-            printf("%s %s\n", index_label(p, r.idx).c_str(), r.text.c_str());
-    }
-    if (json)
-        fputs("\n]\n", stdout);
+    for (const Read &r : reads)
+        printf("%s %s\n", index_label(p, r.idx).c_str(), r.text.c_str());
     return kOk;
 }
 
@@ -453,37 +489,22 @@ int cmd_show(int argc, char **argv, bool json)
             return rc;
         }
     vorn_batch_abort();
-    std::string out = json ? "{" : "";
-    const vorn_param *open = nullptr;
-    bool open_indexed = false;
+    if (json) {
+        fputs(json_values(reads).c_str(), stdout);
+        return kOk;
+    }
+    std::string out;
     for (const Read &r : reads) {
         bool indexed = r.p.d.index_count > 0;
-        if (json) {
-            if (r.p.handle != open) {
-                if (open_indexed)
-                    out += "}";
-                out += std::string(open ? ",\n " : "\n ") + json_string(r.p.d.name) + ":" + (indexed ? "{" : "");
-            } else {
-                out += ",";
-            }
-            if (indexed)
-                out += json_string(index_label(r.p, r.idx)) + ":";
-            out += r.text;
-            open = r.p.handle;
-            open_indexed = indexed;
-        } else {
-            out += r.p.d.name + (indexed ? "[" + index_label(r.p, r.idx) + "]" : "") + "=" + r.text + "\n";
-        }
+        out += r.p.d.name + (indexed ? "[" + index_label(r.p, r.idx) + "]" : "") + "=" + r.text + "\n";
     }
-    if (json)
-        out += std::string(open_indexed ? "}" : "") + "\n}\n";
     fputs(out.c_str(), stdout);
     return kOk;
 }
 
 // Several NAME [INDEX...] VALUE groups: every group is checked before any is
 // written, and the parameter-file values go to flash in one image write.
-int cmd_set(int argc, char **argv, bool)
+int cmd_set(int argc, char **argv, bool json)
 {
     if (argc < 1)
         return usage("set needs a parameter name and a value");
@@ -539,6 +560,17 @@ int cmd_set(int argc, char **argv, bool)
                     code ? store_failure(*file, code).c_str() : "the parameter file could not be written",
                     eeprom ? "; the EEPROM values were stored" : "");
     }
+    if (!json)
+        return kOk;
+    // What was stored, read back as get shows it.
+    std::vector<Read> reads;
+    for (const Pending &one : todo) {
+        Read r{one.p, one.idx, ""};
+        if (int rc = read_one(r, true))
+            return rc;
+        reads.push_back(r);
+    }
+    fputs(json_values(reads).c_str(), stdout);
     return kOk;
 }
 
@@ -559,10 +591,13 @@ int run(int argc, char **argv)
         } else if (strcmp(argv[i], "--raw") == 0) {
             g_raw = true;
         } else if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
-            print_help();
+            print_help(json);
             return kOk;
         } else if (strcmp(argv[i], "--version") == 0) {
-            printf("vorncfg %s\n", VORNCFG_VERSION);
+            if (json)
+                printf("{\"version\":\"%s\"}\n", VORNCFG_VERSION);
+            else
+                printf("vorncfg %s\n", VORNCFG_VERSION);
             return kOk;
         } else if (strcmp(argv[i], "--completion") == 0) {
             print_completion();

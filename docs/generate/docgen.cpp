@@ -578,11 +578,8 @@ int man_page(const std::string &page_path)
         vorn_param_info d;
         vorn_param_describe(p, &d);
         std::string indexes;
-        if (d.index_count == 1 && d.index_kind[0] == VORN_PARAM_INDEX_ENTRY)
-            indexes = " 0..3"; // the tool counts the entries from 0
-        else
-            for (unsigned k = 0; k < d.index_count; k++)
-                indexes += " " + std::to_string(d.index_first[k]) + ".." + std::to_string(d.index_last[k]);
+        for (unsigned k = 0; k < d.index_count; k++)
+            indexes += " " + std::to_string(d.index_first[k]) + ".." + std::to_string(d.index_last[k]);
         std::string takes = catalogue_text(p);
         takes.erase(std::remove(takes.begin(), takes.end(), '`'), takes.end());
         list += ".TP\n" + (indexes.empty() ? ".B " + std::string(d.name) : ".BR " + std::string(d.name) + " \"" + roff(indexes) + "\"") +

@@ -131,6 +131,19 @@ void vorn_log(unsigned int flags, const char *format, ...)
 #endif
     ;
 
+/** Receives each message of the library instead of the writer: `flags` is
+ * the flag word the message was written with (see vorn_log), `message` the
+ * formatted text, cut at 1023 characters, `context` the pointer given to
+ * vorn_log_set_sink. It is called for every message, also those the writer
+ * drops (info and debug details), and from the thread that logs. */
+typedef void (*vorn_log_sink)(unsigned int flags, const char *message, void *context);
+
+/** Routes every later message of the library (and of vorn_log) to `sink`
+ * with `context`; a null `sink` gives the messages back to the writer. A
+ * sink that does nothing silences the library. Set it before other threads
+ * use the library: a message logged while the sink changes may reach either. */
+void vorn_log_set_sink(vorn_log_sink sink, void *context);
+
 #ifdef VORNCFG_LOG_AS_LOG
 #if defined(__clang__)
 #pragma clang diagnostic push

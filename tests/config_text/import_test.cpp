@@ -6,6 +6,7 @@
 
 #include <vorncfg/config_text.h>
 #include <vorncfg/store.h>
+#include <vorncfg/util.h>
 
 #include <gtest/gtest.h>
 
@@ -213,11 +214,23 @@ TEST_F(Import, a_repeated_section_is_read_as_one_the_last_value_counting)
     }
 }
 
-TEST_F(Import, local_port_and_source_address_are_echoed)
+// The caller's standard output is its own: the values go to the log.
+TEST_F(Import, local_port_and_source_address_are_debug_messages)
 {
     put(com1("com_local_port=4001\ncom_ip_filter=1\ncom_source_ip=192.0.2.9\n"));
     Captured c = capture([] { EXPECT_EQ(eeprom_import(kPath), 0); });
-    EXPECT_EQ(c.out, "port_value=4001\nip_value=192.0.2.9\n");
+    EXPECT_EQ(c.out, "");
+    std::string debug;
+    vorn_log_set_sink(
+        [](unsigned flags, const char *message, void *context) {
+            if (flags == 2)
+                *static_cast<std::string *>(context) += message;
+        },
+        &debug);
+    c = capture([] { EXPECT_EQ(eeprom_import(kPath), 0); });
+    vorn_log_set_sink(nullptr, nullptr);
+    EXPECT_EQ(c.out, "");
+    EXPECT_NE(debug.find("port_value=4001\nip_value=192.0.2.9\n"), std::string::npos) << debug;
 }
 
 TEST_F(Import, a_missing_predecessor_stops_the_import)

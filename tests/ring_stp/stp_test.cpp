@@ -3,6 +3,8 @@
 // Records are little-endian on both builds (the target is mipsel).
 #include "tests/support/unit.h"
 
+#include "ring_stp/start_up_items.h"
+#include "vorncfg/param.h"
 #include "vorncfg/ring_stp.h"
 #include "vorncfg/store.h"
 
@@ -432,6 +434,26 @@ TEST_F(StpTest, caller_variables_at_odd_addresses)
         EXPECT_EQ(U_StpGetPortDesBridgeMac(0, at), 0u);
         EXPECT_EQ(at[2], 0x5e);
         EXPECT_EQ(U_StpSetPortDebug(0, at, 1), 0u);
+    }
+}
+
+// The rows the start-up routines read and vorncfg checks: each row's getter
+// reads the parameter and port it names, so the tool checks what is sent.
+TEST_F(StpTest, each_start_up_row_reads_the_parameter_it_names)
+{
+    struct Table {
+        const vorn::ring_stp::StartUpItem *rows;
+        unsigned count;
+    } tables[] = {{vorn::ring_stp::kStpStartUp, vorn::ring_stp::kStpItems},
+                  {vorn::ring_stp::kErpsStartUp, vorn::ring_stp::kErpsItems}};
+    for (const Table &t : tables) {
+        for (unsigned i = 0; i < t.count; i++) {
+            const vorn_param *p = vorn_param_find(t.rows[i].name);
+            ASSERT_NE(p, nullptr) << t.rows[i].name;
+            ASSERT_EQ(vorn_param_set_number(p, t.rows[i].port, 0, 100 + i), 0) << t.rows[i].name;
+        }
+        for (unsigned i = 0; i < t.count; i++)
+            EXPECT_EQ(vorn::ring_stp::read_item(t.rows[i]), 100 + i) << t.rows[i].name << " " << t.rows[i].port;
     }
 }
 

@@ -162,12 +162,12 @@ run diff /tmp/ff.cfg
 "${tool[@]}" import "$cfg" >/dev/null
 # the name servers the import writes are the stored ones, not those DHCP
 # gave, which are in use
-dns1=$("${tool[@]}" get dns_ip 0)
-"${tool[@]}" set ipmode 1 0 dns_ip 0 203.0.113.9
+dns1=$("${tool[@]}" get dns_ip 1)
+"${tool[@]}" set ipmode 1 0 dns_ip 1 203.0.113.9
 run diff "$cfg"
 [[ $rc == 1 && $(grep -v '^ignored ' <<<"$out") == "[DNS] DNS1: unit 203.0.113.9, file $dns1" ]] ||
   fail "diff compares the stored name servers"
-"${tool[@]}" set ipmode 1 1 dns_ip 0 "$dns1"
+"${tool[@]}" set ipmode 1 1 dns_ip 1 "$dns1"
 
 # ---- --force: the library's import as it is, up to the damage
 while IFS='|' read -r file want_rc want; do

@@ -41,7 +41,8 @@ expect_result 1 "" "vorncfg: erps value: the heartbeat interval is not a multipl
 
 # Usage errors (exit 2) and values out of their range (exit 1, a MEL above 7
 # among them: the module would take it and refuse it only when the ring
-# runs): nothing reaches the module.
+# runs; ring ids and ports by the catalogue's rules): nothing reaches the
+# module.
 before=$(cat "$journal" 2>/dev/null | wc -l)
 for args in "erps" "erps frob" "erps create" "erps create 70000" "erps change 100 colour 1" \
             "erps write 100 mel" "erps dip 1 2 0 0" "erps value log 256" "erps init now"; do
@@ -56,6 +57,14 @@ erps change 100 mel 8|vorncfg: erps change: mel: '8' is not a MEL 0..7; nothing 
 erps change 100 mel 0x3|vorncfg: erps change: mel: '0x3' is not a MEL 0..7; nothing sent
 erps write 100 mel=8|vorncfg: erps write: mel: '8' is not a MEL 0..7; nothing sent
 erps change 100 wtr 15|vorncfg: erps change: wtr: '15' is not a number of ms in steps of 10; nothing sent
+erps create 5000|vorncfg: erps create: ring id 5000 is outside 1..4094; nothing sent
+erps create 0|vorncfg: erps create: ring id 0 is outside 1..4094; nothing sent
+erps delete 4095|vorncfg: erps delete: ring id 4095 is outside 1..4094; nothing sent
+erps change 4095 mel 3|vorncfg: erps change: ring id 4095 is outside 1..4094; nothing sent
+erps write 5000 east=2|vorncfg: erps write: ring id 5000 is outside 1..4094; nothing sent
+erps write 100 east=3|vorncfg: erps write: east: '3' is not a port 1..2, or 255 or '-' for none; nothing sent
+erps write 100 west=0|vorncfg: erps write: west: '0' is not a port 1..2, or 255 or '-' for none; nothing sent
+erps change 100 east 99|vorncfg: erps change: east: '99' is not a port 1..2, or 255 or '-' for none; nothing sent
 EOF_
 after=$(cat "$journal" 2>/dev/null | wc -l)
 [[ $before == "$after" ]] || { out=""; err=""; rc=""; fail "a usage error reached the module"; }

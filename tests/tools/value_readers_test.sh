@@ -68,15 +68,15 @@ expect_get() {
 while IFS='|' read -r param index key value stored; do
   check "$param" "$index" "$key" "$value" "$stored"
 done <<'EOF_'
-dns_ip|0|DNS1|192.0.2.53|192.0.2.53
-dns_ip|0|DNS1|0.0.0.0|0.0.0.0
-dns_ip|0|DNS1|010.1.2.3|-
-dns_ip|0|DNS1|1.2.3.256|-
-dns_ip|0|DNS1|1.2.3|-
-dns_ip|0|DNS1|1.2.3.4.5|-
-dns_ip|0|DNS1| 1.2.3.4|-
-dns_ip|0|DNS1|1.2.3.4x|-
-dns_ip|0|DNS1|0x1.2.3.4|-
+dns_ip|1|DNS1|192.0.2.53|192.0.2.53
+dns_ip|1|DNS1|0.0.0.0|0.0.0.0
+dns_ip|1|DNS1|010.1.2.3|-
+dns_ip|1|DNS1|1.2.3.256|-
+dns_ip|1|DNS1|1.2.3|-
+dns_ip|1|DNS1|1.2.3.4.5|-
+dns_ip|1|DNS1| 1.2.3.4|-
+dns_ip|1|DNS1|1.2.3.4x|-
+dns_ip|1|DNS1|0x1.2.3.4|-
 uart_deli_timer|1|com_uart_deli_timer|65535|65535
 uart_deli_timer|1|com_uart_deli_timer|70000|-
 uart_deli_timer|1|com_uart_deli_timer|-1|-

@@ -49,8 +49,11 @@ expect_ok 00:00:5e:00:53:02 get mac 2
 expect_ok TK3316-DS get model_name
 expect_ok 0206 get kernel_version
 expect_ok 1 get ipmode 2
-expect_ok '{"name":"hostname","index":[2],"value":"unit-lan2","hex":"756e69742d6c616e3200000000000000"}' --json get hostname 2
-expect_ok '{"name":"ip","index":[1],"value":"192.0.2.10"}' --json -- get ip 1
+# --json: get, set and show print one object keyed by name, then by index
+expect_ok $'{\n "hostname":{"2":"unit-lan2"}\n}' --json get hostname 2
+expect_ok $'{\n "ip":{"1":"192.0.2.10"}\n}' --json -- get ip 1
+expect_ok $'{\n "ip":{"1":"192.0.2.10","2":"198.51.100.10"}\n}' --json get ip
+expect_ok $'{\n "model_name":"TK3316-DS"\n}' --json get model_name
 expect_ok 9600 get baud_rate 16   # as shipped: index 5
 expect_ok 5 --raw get baud_rate 16
 
@@ -59,7 +62,11 @@ expect_ok "" set baud_rate 2 115200
 [[ $(bytes_at $pfile 1000 4) == 00000009 ]] || fail "baud_rate 2 at 1000: 115200 is index 9"
 expect_ok 115200 get baud_rate 2
 expect_ok 9 --raw get baud_rate 2
-expect_ok '{"name":"baud_rate","index":[2],"value":"115200"}' --json get baud_rate 2
+expect_ok $'{\n "baud_rate":{"2":"115200"}\n}' --json get baud_rate 2
+expect_ok $'{\n "baud_rate":{"2":9}\n}' --json --raw get baud_rate 2
+# set prints what it stored, each value once, typed as get types it
+expect_ok $'{\n "baud_rate":{"2":"115200","3":"19200"},\n "StpPortPathCost":{"1":200000000}\n}' \
+  --json set baud_rate 2 9600 baud_rate 3 19200 StpPortPathCost 1 200000000 baud_rate 2 115200
 expect_ok "" set udp_des_port 16 8 5000
 [[ $(bytes_at $pfile 3810 2) == 1388 ]] || fail "udp_des_port 16 8 at 3810"
 expect_ok 5000 get udp_des_port 16 8
@@ -86,7 +93,14 @@ expect_ok "" set StpPortPathCost 2 200000000
 [[ $(bytes_at $eeprom 5250 4) == 0bebc200 ]] || fail "StpPortPathCost 2"
 printf '\377\377\377\377\377\377\377\377' | dd of=$eeprom bs=1 seek=76 conv=notrunc status=none
 expect_ok '\xff\xff\xff\xff\xff\xff\xff\xff' get password
-expect_ok '{"name":"password","index":[],"value":"\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff","hex":"ffffffffffffffff"}' --json get password
+expect_ok $'{\n "password":"\\u00ff\\u00ff\\u00ff\\u00ff\\u00ff\\u00ff\\u00ff\\u00ff"\n}' --json get password
+
+# The DNS and routing entries are counted from 1, as every index: entry 1 is
+# the first stored
+expect_ok "" set dns_ip 1 192.0.2.53 dns_ip 4 192.0.2.54 routing_netmask 1 255.255.0.0
+[[ $(bytes_at $eeprom 628 4) == c0000235 && $(bytes_at $eeprom 640 4) == c0000236 ]] || fail "dns_ip 1 and 4 at 628 and 640"
+[[ $(bytes_at $eeprom 670 4) == ffff0000 ]] || fail "routing_netmask 1 at 670"
+expect_ok 192.0.2.54 get dns_ip 4
 
 # ---- several groups in one set: all written, the parameter file once
 ino_before=$(stat -c %i $pfile)
@@ -126,6 +140,8 @@ expect_refused 1 "vorncfg: unknown parameter 'nosuch' (see 'vorncfg list')" get 
 expect_refused 1 "vorncfg: ip: lan index '3' is out of range 1..2" set ip 3 192.0.2.1
 expect_refused 1 "vorncfg: ip: lan index '0' is out of range 1..2" get ip 0
 expect_refused 1 "vorncfg: baud_rate: port index '17' is out of range 1..16" set baud_rate 17 5
+expect_refused 1 "vorncfg: dns_ip: entry index '0' is out of range 1..4" get dns_ip 0
+expect_refused 1 "vorncfg: routing_netmask: entry index '5' is out of range 1..4" set routing_netmask 5 255.0.0.0
 expect_refused 1 "vorncfg: baud_rate: port index '0' is out of range 1..16" set baud_rate 0 5
 expect_refused 1 "vorncfg: baud_rate: port index '-1' is out of range 1..16" set baud_rate -1 5
 expect_refused 1 "vorncfg: udp_des_port: group index '9' is out of range 1..8" set udp_des_port 1 9 5000
@@ -268,6 +284,17 @@ for args in "get nosuch" "set baud_rate 2 99" "get ip 3" "frob" "set ip" "export
   if command -v python3 >/dev/null; then
     got=$(python3 -c 'import json,sys; d=json.load(sys.stdin); print(d["code"], bool(d["error"]))' <<<"$out" 2>&1)
     [[ $rc != 0 && $got == "$rc True" ]] || fail "vorncfg --json $args: a failure object on stdout, got '$got'"
+  fi
+done
+
+# ---- with --json every command that succeeds prints one JSON value
+for args in "--version" "help" "--help" "list" "get ip" "show hostname" "set ipmode 2 1" "net" "tz" "stp show" \
+            "erps show"; do
+  # shellcheck disable=SC2086
+  run --json $args
+  if command -v python3 >/dev/null; then
+    got=$(python3 -c 'import json,sys; json.loads(sys.stdin.read()); print("one value")' <<<"$out" 2>&1)
+    [[ $rc == 0 && $got == "one value" ]] || fail "vorncfg --json $args: one JSON value, got '$got'"
   fi
 done
 
