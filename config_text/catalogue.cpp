@@ -589,12 +589,15 @@ VORN_EXPORT const char *vorn_param_word(const vorn_param *handle, unsigned int i
     return e != nullptr && i < e->count ? e->texts[i] : nullptr;
 }
 
-VORN_EXPORT int vorn_param_check_text(const vorn_param *handle, unsigned int index, unsigned int index2,
-                                      const char *text)
+namespace {
+
+// The checks vorn_param_check_text and vorn_param_set_text share: the handle,
+// the text, the indexes (into their stored numbers i and j), the text under
+// the rule (into v). VORN_PARAM_OK, or the code of the first that fails.
+int checked_text(const vorn_param *handle, unsigned int index, unsigned int index2, const char *text,
+                 const vorn_param *&p, unsigned &i, unsigned &j, Value &v)
 {
-    const vorn_param *p = checked(handle);
-    unsigned i = 0, j = 0;
-    Value v;
+    p = checked(handle);
     if (p == nullptr)
         return VORN_PARAM_EUNKNOWN;
     if (text == nullptr)
@@ -604,20 +607,25 @@ VORN_EXPORT int vorn_param_check_text(const vorn_param *handle, unsigned int ind
     return parse_text(*p, i, j, text, v) ? VORN_PARAM_OK : VORN_PARAM_EVALUE;
 }
 
+} // namespace
+
+VORN_EXPORT int vorn_param_check_text(const vorn_param *handle, unsigned int index, unsigned int index2,
+                                      const char *text)
+{
+    const vorn_param *p;
+    unsigned i = 0, j = 0;
+    Value v;
+    return checked_text(handle, index, index2, text, p, i, j, v);
+}
+
 VORN_EXPORT int vorn_param_set_text(const vorn_param *handle, unsigned int index, unsigned int index2,
                                     const char *text)
 {
-    const vorn_param *p = checked(handle);
+    const vorn_param *p;
     unsigned i = 0, j = 0;
     Value v;
-    if (p == nullptr)
-        return VORN_PARAM_EUNKNOWN;
-    if (text == nullptr)
-        return VORN_PARAM_EARGUMENT;
-    if (!stored_indexes(*p, index, index2, i, j))
-        return VORN_PARAM_EINDEX;
-    if (!parse_text(*p, i, j, text, v))
-        return VORN_PARAM_EVALUE;
+    if (int code = checked_text(handle, index, index2, text, p, i, j, v))
+        return code;
     write_value(id_of(*p), i, j, v);
     return vorn_store_status();
 }

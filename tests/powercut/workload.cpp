@@ -156,11 +156,12 @@ Image whole_image(uint64_t seed, uint64_t seq)
     return img;
 }
 
-// The file as it is now; `present` false when there is none.
-Image file_image(bool *present = nullptr)
+// The file at path as it is now (the parameter file by default); `present`
+// false when there is none.
+Image file_image(bool *present = nullptr, const char *path = kFile)
 {
     Image img;
-    int fd = open(kFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     if (present)
         *present = fd >= 0;
     if (fd < 0)
@@ -188,21 +189,9 @@ struct State {
 // The text of a file as a digest, "-" when there is none.
 std::string file_digest(const char *path)
 {
-    int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return "-";
-    Image text;
-    uint8_t buf[512];
-    for (;;) {
-        ssize_t r = read(fd, buf, sizeof buf);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        text.insert(text.end(), buf, buf + r);
-    }
-    close(fd);
-    return digest(text);
+    bool present;
+    Image text = file_image(&present, path);
+    return present ? digest(text) : "-";
 }
 
 void time_zone_now(std::string tz[2])
